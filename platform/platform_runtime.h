@@ -1,0 +1,135 @@
+// The PlatformRuntime: the run-time's one contact with the window system while a program runs.
+// It owns the (hidden until a display opens) SDL window, pumps its events, suspends and resumes the
+// program, forwards errors and debug events to the attached Debugger, and makes the device objects
+// that the modules use. Every module reaches it through `currentPlatform`.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "krandle/host.h"
+
+struct SDL_Window;
+union SDL_Event;
+class Graphics;
+class InputDriver;
+class AudioDriver;
+class FileSystem;
+struct Timer;
+struct LibraryCache;
+
+// graphicsMode values.
+enum GraphicsMode { kNoDisplay = 0, kScaledWindow = 1, kWindow = 2, kFullScreen = 3 };
+
+// One display mode as the drivers list it.
+struct DisplayModeInfo {
+  int width, height, depth, flags;
+};
+
+// One display "driver": an SDL video display.
+struct DisplayDriver {
+  int sdlDisplay;
+  std::string description;
+  std::vector<DisplayModeInfo> modes;
+};
+
+// Process-wide platform state. Words shared with other threads are atomics with a single writer.
+struct PlatformState {
+  krandle::Debugger* debugger = nullptr;  // null once the program has been told to end
+  std::atomic<bool> running{false};
+  bool suspended = false;
+  bool modeChanging = false;
+  int graphicsMode = kNoDisplay;
+};
+extern PlatformState platformState;
+
+class PlatformRuntime {
+ public:
+  // Returns null when a PlatformRuntime already exists.
+  static PlatformRuntime* create(void* instance, const char* arguments, krandle::Debugger* debugger, int flags);
+  static void destroy(PlatformRuntime* p);
+
+  // Event loop (window_events / platform_runtime).
+  bool pollEvents();
+  bool delay(int milliseconds);
+  void stopProgram();
+  void asyncStop();
+  void asyncRun();
+  void asyncEnd();
+
+  // Ending and debugger forwarding.
+  void runtimeError(const char* message);
+  void endWithMessage(const char* message);
+  void debugLog(const char* text);
+  void debugStmt(int a, int b);
+  void debugEnter(int a, int b, int c);
+  void debugLeave();
+  void setPointerVisible(bool visible);
+
+  // Display side of the window.
+  Graphics* openGraphics(int width, int height, int depth, int driverIndex, int flags);
+  void closeGraphics(Graphics* g);
+  void flip(bool vwait);
+  void moveMouse(int x, int y);
+  int countGraphicsDrivers();
+  const char* graphicsDriverInfo(int driverIndex);
+  int countGraphicsModes(int driverIndex);
+  DisplayModeInfo graphicsModeInfo(int driverIndex, int modeIndex);
+  void refreshWindow();
+
+  // Device factories.
+  InputDriver* openInput();
+  void closeInput(InputDriver* d);
+  AudioDriver* openAudio();
+  void closeAudio(AudioDriver* d);
+  FileSystem* openFileSystem();
+  void closeFileSystem(FileSystem* f);
+
+  // Timers.
+  Timer* createTimer(int hertz);
+  void freeTimer(Timer* t);
+
+  // System services.
+  const char* commandLine() const { return arguments.c_str(); }
+  bool executeFile(const char* command);
+  void setTitle(const char* title, const char* closePrompt);
+  std::string systemProperty(const char* name);
+
+  // Fields.
+  SDL_Window* window = nullptr;
+  void* instance = nullptr;
+  AudioDriver* audio = nullptr;
+  InputDriver* input = nullptr;
+  Graphics* graphics = nullptr;
+  FileSystem* fileSystem = nullptr;
+  std::string arguments;
+  bool pointerVisible = true;
+  std::string title;
+  std::string closePrompt;
+  LibraryCache* libraryCache = nullptr;
+  std::set<Timer*> timers;
+  int flags = 0;
+  std::string baseTitle;  // "Krandle Runtime Window" or " "
+
+  // Display window state.
+  bool allDriversListed = false;
+  std::vector<DisplayDriver> drivers;
+  DisplayDriver* currentDriver = nullptr;
+  std::atomic<uint32_t> lastShown{0};
+  void* displayState = nullptr;  // owned by the display window code
+
+ private:
+  PlatformRuntime() = default;
+  ~PlatformRuntime() = default;
+  void dispatchEvent(const SDL_Event& e);
+  void suspend();
+  void resume();
+  void requestSuspend();
+  void requestResume();
+  void endProgram(const char* message, bool isError);
+};
+
+// The PlatformRuntime of the current run, or null.
+extern PlatformRuntime* currentPlatform;

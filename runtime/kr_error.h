@@ -1,0 +1,18 @@
+// The one way a running program ends early, and the run-time error routine.
+#pragma once
+
+// Thrown to end the running program. `message` is the error text (valid until the run is over) or null
+// for a quiet end. It never crosses compiled code: the command thunks catch it and leave through the
+// landing point of runProgram (see thunk.h).
+struct krEx {
+  const char* message;
+};
+
+// The debug flag of the current run; handle and range checks run only while it is set.
+extern bool debugMode;
+
+// Reports `message` (if not null) through the platform's runtimeError, then throws krEx carrying it.
+[[noreturn]] void raiseError(const char* message);
+
+// Throws krEx with no message: the program ends quietly.
+[[noreturn]] inline void endQuietly() { throw krEx{nullptr}; }

@@ -1,0 +1,51 @@
+// The thin thunk through which compiled code enters every registered routine.
+//
+// Compiled code has no unwind tables, so no C++ exception may cross it. Each thunk calls its handler
+// inside a try block; a krEx (or any other exception) is caught there and, once the catch block is
+// finished, the thunk leaves through the landing point that runProgram set before it called the
+// compiled code. Handlers declared noexcept are registered directly: they cannot throw.
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <new>
+
+#include "runtime/kr_error.h"
+
+// How a thunk left its handler.
+enum class ThunkExit { KrEx, OutOfMemory, Unknown };
+
+// Leaves the compiled code: reports the exit if it was not a krEx, then jumps to the landing point.
+[[noreturn]] void leaveCompiledCode(ThunkExit how, const char* message);
+
+template <auto F>
+struct Thunk;
+
+template <typename R, typename... A, R (*F)(A...)>
+struct Thunk<F> {
+  static R call(A... args) {
+    ThunkExit how;
+    const char* message = nullptr;
+    try {
+      return F(args...);
+    } catch (const krEx& e) {
+      how = ThunkExit::KrEx;
+      message = e.message;
+    } catch (const std::bad_alloc&) {
+      how = ThunkExit::OutOfMemory;
+    } catch (...) {
+      how = ThunkExit::Unknown;
+    }
+    leaveCompiledCode(how, message);
+  }
+  static uint32_t address() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&call)); }
+};
+
+template <typename R, typename... A, R (*F)(A...) noexcept>
+struct Thunk<F> {
+  static uint32_t address() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(F)); }
+};
+
+template <auto F>
+uint32_t thunkAddress() {
+  return Thunk<F>::address();
+}

@@ -1,0 +1,1 @@
+/* Test declarations of the files commands (link names; see kr.h). */

@@ -1,0 +1,1 @@
+/* Test declarations of the graphics commands (link names; see kr.h). */

@@ -1,0 +1,1 @@
+/* Test declarations of the input commands (link names; see kr.h). */

@@ -1,0 +1,1 @@
+/* Test declarations of the math commands (link names; see kr.h). */

@@ -1,0 +1,1 @@
+/* Test declarations of the string commands (link names; see kr.h). */

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Runs one test module and checks the expectations written in its C source.
+
+Directives are comment lines in the source:
+  //> TEXT          the next line the program prints through DebugLog (stdout of `krandle run`);
+                    when any //> line is present, stdout must be exactly these lines
+  //>~ REGEX        the next stdout line must match REGEX (full match)
+  //! exit N        expected exit status (default 0)
+  //! stderr TEXT   standard error contains TEXT
+  //! nostderr TEXT standard error does not contain TEXT
+  //@ args TEXT     the program's argument string
+  //@ debug         run with debug mode on
+  //@ bound         run as a bound executable (krandle bind) instead of `krandle run`
+  //@ env K=V       extra environment variable
+  //@ fixture PATH  copy tests/fixtures/PATH into the working directory before the run
+  //@ xvfb          run on a fresh Xvfb display with SDL's x11 video driver
+  //@ driver NAME   hand the run to tests/drivers/NAME: it gets the command in KR_CMD (JSON), the
+                    working directory in KR_WORK, and decides the verdict by its exit status
+  //@ timeout N     seconds before the run counts as hung (default 60)
+"""
+import argparse, json, os, re, shutil, subprocess, sys, time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def parse(source):
+    d = {"expect": [], "exit": 0, "stderr": [], "nostderr": [], "args": None, "debug": False,
+         "bound": False, "env": {}, "fixtures": [], "xvfb": False, "driver": None, "timeout": 60,
+         "has_expect": False}
+    with open(source, encoding="utf-8") as f:
+        for line in f:
+            s = line.strip()
+            if s.startswith("//>~ "):
+                d["expect"].append(("re", s[5:])); d["has_expect"] = True
+            elif s.startswith("//>"):
+                d["expect"].append(("eq", s[4:] if s.startswith("//> ") else "")); d["has_expect"] = True
+            elif s.startswith("//! exit "):
+                d["exit"] = int(s[9:])
+            elif s.startswith("//! stderr "):
+                d["stderr"].append(s[11:])
+            elif s.startswith("//! nostderr "):
+                d["nostderr"].append(s[13:])
+            elif s.startswith("//@ args "):
+                d["args"] = s[9:]
+            elif s == "//@ debug":
+                d["debug"] = True
+            elif s == "//@ bound":
+                d["bound"] = True
+            elif s.startswith("//@ env "):
+                k, _, v = s[8:].partition("="); d["env"][k] = v
+            elif s.startswith("//@ fixture "):
+                d["fixtures"].append(s[12:])
+            elif s == "//@ xvfb":
+                d["xvfb"] = True
+            elif s.startswith("//@ driver "):
+                d["driver"] = s[11:]
+            elif s.startswith("//@ timeout "):
+                d["timeout"] = int(s[12:])
+    return d
+
+
+def start_xvfb():
+    for n in range(90, 190):
+        if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+            continue
+        p = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X%d" % n):
+                return p, ":%d" % n
+            if p.poll() is not None:
+                break
+            time.sleep(0.05)
+        p.kill()
+    raise RuntimeError("could not start Xvfb")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True)
+    ap.add_argument("--module", required=True)
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--work", required=True)
+    a = ap.parse_args()
+    d = parse(a.source)
+
+    shutil.rmtree(a.work, ignore_errors=True)
+    os.makedirs(a.work)
+    for fx in d["fixtures"]:
+        src = os.path.join(HERE, "fixtures", fx)
+        dst = os.path.join(a.work, os.path.basename(fx))
+        (shutil.copytree if os.path.isdir(src) else shutil.copy)(src, dst)
+
+    krandle = os.path.join(a.bin, "krandle")
+    if d["bound"]:
+        exe = os.path.join(a.work, "game")
+        subprocess.run([krandle, "bind", a.module, "-o", exe], check=True)
+        cmd = [exe] + (d["args"].split(" ") if d["args"] else [])
+    else:
+        cmd = [krandle, "run"] + (["--debug"] if d["debug"] else []) + [a.module]
+        if d["args"] is not None:
+            cmd.append(d["args"])
+
+    env = dict(os.environ)
+    env.update(d["env"])
+    xvfb = None
+    if d["xvfb"]:
+        xvfb, display = start_xvfb()
+        env["DISPLAY"] = display
+        env["SDL_VIDEODRIVER"] = "x11"
+    try:
+        if d["driver"]:
+            env["KR_CMD"] = json.dumps(cmd)
+            env["KR_WORK"] = a.work
+            r = subprocess.run([sys.executable, os.path.join(HERE, "drivers", d["driver"])], cwd=a.work,
+                               env=env, timeout=d["timeout"] + 30)
+            return r.returncode
+        try:
+            r = subprocess.run(cmd, cwd=a.work, env=env, capture_output=True, timeout=d["timeout"])
+        except subprocess.TimeoutExpired as e:
+            print("FAIL: the run did not end within %d s" % d["timeout"])
+            print("stdout so far:\n" + (e.stdout or b"").decode(errors="replace"))
+            return 1
+    finally:
+        if xvfb:
+            xvfb.kill()
+            xvfb.wait()
+
+    out = r.stdout.decode("utf-8", errors="replace")
+    err = r.stderr.decode("utf-8", errors="replace")
+    lines = out.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    problems = []
+    if r.returncode != d["exit"]:
+        problems.append("exit status %d, expected %d" % (r.returncode, d["exit"]))
+    if d["has_expect"]:
+        if len(lines) != len(d["expect"]):
+            problems.append("%d output lines, expected %d" % (len(lines), len(d["expect"])))
+        for i, (kind, want) in enumerate(d["expect"]):
+            got = lines[i] if i < len(lines) else "<missing>"
+            ok = (got == want) if kind == "eq" else re.fullmatch(want, got) is not None
+            if not ok:
+                problems.append("line %d: got %r, expected %s%r" % (i + 1, got, "match " if kind == "re" else "", want))
+    for s in d["stderr"]:
+        if s not in err:
+            problems.append("stderr lacks %r" % s)
+    for s in d["nostderr"]:
+        if s in err:
+            problems.append("stderr has %r" % s)
+    if problems:
+        print("FAIL: " + os.path.basename(a.source))
+        for p in problems:
+            print("  " + p)
+        print("--- stdout ---\n" + out + "--- stderr ---\n" + err)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
