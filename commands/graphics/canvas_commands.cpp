@@ -1,0 +1,4 @@
+// Graphics commands: canvas.
+#include "commands/graphics/graphics_parts.h"
+
+void canvasCommands_register(RegisterFn fn) {}

@@ -1,0 +1,4 @@
+// Graphics commands: display.
+#include "commands/graphics/graphics_parts.h"
+
+void displayCommands_register(RegisterFn fn) {}

@@ -1,0 +1,13 @@
+// The graphics module registers its commands in groups, in this fixed order.
+#pragma once
+#include "runtime/registry.h"
+
+void displayCommands_register(RegisterFn fn);    // drivers, modes, Graphics, buffers, Flip (22)
+void canvasCommands_register(RegisterFn fn);     // pixel access, CopyRect, Load/SaveBuffer (11)
+void drawCommands_register(RegisterFn fn);       // Origin, Viewport, Color, Cls, Plot, Line, Rect, Oval (13)
+void imageCommands_register(RegisterFn fn);      // images (22)
+void collisionCommands_register(RegisterFn fn);  // collisions (5)
+void transformCommands_register(RegisterFn fn);  // image transforms (5)
+void fontCommands_register(RegisterFn fn);       // fonts and Text (8)
+void consoleCommands_register(RegisterFn fn);    // Print, Write, Input, Locate, pointer (6)
+void movieCommands_register(RegisterFn fn);      // movies (6)

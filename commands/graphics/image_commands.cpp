@@ -1,0 +1,4 @@
+// Graphics commands: image.
+#include "commands/graphics/graphics_parts.h"
+
+void imageCommands_register(RegisterFn fn) {}
