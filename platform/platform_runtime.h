@@ -48,7 +48,8 @@ extern PlatformState platformState;
 class PlatformRuntime {
  public:
   // Returns null when a PlatformRuntime already exists.
-  static PlatformRuntime* create(void* instance, const char* arguments, krandle::Debugger* debugger, int flags);
+  static PlatformRuntime* create(void* instance, const char* arguments, krandle::Debugger* debugger,
+                                 int flags);
   static void destroy(PlatformRuntime* p);
 
   // Event loop (window_events / platform_runtime).
