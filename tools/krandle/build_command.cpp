@@ -8,9 +8,10 @@ int buildCommand(const Args& args) {
   std::vector<std::string> inputs;
   std::string output, entry = "main";
   for (size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "-o" || args[i] == "--entry") && i + 1 < args.size())
-      (args[i] == "-o" ? output : entry) = args[++i];
-    else if (args[i] == "-o" || args[i] == "--entry" || (args[i].size() > 1 && args[i][0] == '-'))
+    if ((args[i] == "-o" || args[i] == "--entry") && i + 1 < args.size()) {
+      std::string& target = args[i] == "-o" ? output : entry;
+      target = args[++i];
+    } else if (args[i] == "-o" || args[i] == "--entry" || (args[i].size() > 1 && args[i][0] == '-'))
       return std::fprintf(stderr, "krandle build: bad option %s\n", args[i].c_str()), 2;
     else
       inputs.push_back(args[i]);
