@@ -20,6 +20,7 @@ PlatformRuntime* PlatformRuntime::create(void* instance, const char* arguments, 
 
 void PlatformRuntime::destroy(PlatformRuntime* p) {
   if (p != existing) return;
+  p->closeLibraries();
   delete p;
   existing = nullptr;
 }
