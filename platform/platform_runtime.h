@@ -37,8 +37,9 @@ struct DisplayDriver {
 };
 
 // Process-wide platform state. Words shared with other threads are atomics with a single writer.
+// `debugger` and `running` are also written by a host thread (asyncEnd), hence atomic.
 struct PlatformState {
-  krandle::Debugger* debugger = nullptr;  // null once the program has been told to end
+  std::atomic<krandle::Debugger*> debugger{nullptr};  // null once the program has been told to end
   std::atomic<bool> running{false};
   bool suspended = false;
   bool modeChanging = false;
@@ -49,7 +50,8 @@ extern PlatformState platformState;
 class PlatformRuntime {
  public:
   // Returns null when a PlatformRuntime already exists.
-  static PlatformRuntime* create(void* instance, const char* arguments, krandle::Debugger* debugger, int flags);
+  static PlatformRuntime* create(void* instance, const char* arguments, krandle::Debugger* debugger,
+                                 int flags);
   static void destroy(PlatformRuntime* p);
 
   // Event loop (window_events / platform_runtime).
@@ -89,8 +91,9 @@ class PlatformRuntime {
   void closeFileSystem(FileSystem* f);
 
   // Timers.
-  Timer* createTimer(int hertz);
-  void freeTimer(Timer* t);
+  Timer* createTimer(int hertz);  // null for hertz <= 0 or when no timer thread can start
+  void freeTimer(Timer* t);       // does nothing unless t is a live timer
+  bool isTimer(Timer* t) const;
 
   // System services.
   const char* commandLine() const { return arguments.c_str(); }
@@ -137,7 +140,13 @@ class PlatformRuntime {
   void requestSuspend();
   void requestResume();
   void endProgram(const char* message, bool isError);
+  void handleRequest(int code);
+  void handleCloseButton();
+  void dispatchFullScreenEvent(const SDL_Event& e);
 };
+
+// Codes of the private requests that a host thread sends to the running program (SDL user events).
+enum PlatformRequest { kStopRequest = 1025, kRunRequest = 1026, kEndRequest = 1027 };
 
 // The PlatformRuntime of the current run, or null.
 extern PlatformRuntime* currentPlatform;

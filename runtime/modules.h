@@ -4,7 +4,7 @@
 #pragma once
 #include "runtime/registry.h"
 
-#define KR_MODULE(name)            \
+#define KR_MODULE(name)             \
   void name##_register(RegisterFn); \
   bool name##_create();             \
   void name##_destroy();

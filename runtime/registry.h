@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/symbol_registry.h"
 #include "runtime/thunk.h"
 
 using RegisterFn = void (*)(const char* declaration, uint32_t address);

@@ -1,0 +1,198 @@
+// Fonts through fontconfig and FreeType.
+//
+// Byte codes are taken as Windows-1252 text (the encoding programs of this language were written in):
+// 128..159 map through the code page's table, the rest are Latin-1. The cell height is the height
+// asked for, ascender plus descender, as the text renderer programs were written against sized it.
+#include "gfx/font_raster.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+uint32_t codePoint(int code) {
+  if (code >= 128 && code < 160) return kCp1252High[code - 128];
+  return static_cast<uint32_t>(code);
+}
+
+constexpr int kFirstChar = 32;
+constexpr int kLastChar = 255;
+constexpr int kDefaultChar = '?';
+
+FT_Library library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    return l;
+  }();
+  return lib;
+}
+
+FcConfig* fontConfig() {
+  static FcConfig* config = FcInitLoadConfigAndFonts();
+  return config;
+}
+
+// The file and face index that fontconfig chooses for a family name and style.
+bool findFace(const char* name, bool bold, bool italic, std::string& file, int& index) {
+  FcConfig* config = fontConfig();
+  if (!config) return false;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* path = nullptr;
+  bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
+  if (found) {
+    file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+int roundedPixels(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+
+}  // namespace
+
+struct RasterFont::Impl {
+  FT_Face face = nullptr;
+  bool syntheticBold = false;
+  bool syntheticItalic = false;
+  bool underline = false;
+  int underlineTop = 0;
+  int underlineThickness = 1;
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+std::unique_ptr<RasterFont> RasterFont::open(const char* name, int height, bool bold, bool italic,
+                                             bool underline) {
+  if (height <= 0 || !library()) return nullptr;
+  std::string file;
+  int index = 0;
+  if (!findFace(name && *name ? name : "courier", bold, italic, file, index)) return nullptr;
+
+  std::unique_ptr<RasterFont> font(new RasterFont());
+  font->impl_ = std::make_unique<Impl>();
+  Impl& im = *font->impl_;
+  if (FT_New_Face(library(), file.c_str(), index, &im.face) != 0) {
+    im.face = nullptr;
+    return nullptr;
+  }
+  FT_Select_Charmap(im.face, FT_ENCODING_UNICODE);
+  // The cell (ascender + descender) is exactly the requested height.
+  FT_Size_RequestRec request{};
+  request.type = FT_SIZE_REQUEST_TYPE_CELL;
+  request.height = static_cast<FT_Long>(height) << 6;
+  if (FT_Request_Size(im.face, &request) != 0) return nullptr;
+
+  im.syntheticBold = bold && !(im.face->style_flags & FT_STYLE_FLAG_BOLD);
+  im.syntheticItalic = italic && !(im.face->style_flags & FT_STYLE_FLAG_ITALIC);
+  im.underline = underline;
+
+  RasterFontMetrics& m = font->metrics_;
+  m.height = height;
+  const FT_Size_Metrics& sm = im.face->size->metrics;
+  int ascender = roundedPixels(sm.ascender);
+  int descender = -roundedPixels(sm.descender);
+  // Share any rounding difference so the baseline sits where the cell's proportions put it.
+  int total = std::max(1, ascender + descender);
+  m.ascent =
+      std::clamp(static_cast<int>(std::lround(static_cast<double>(ascender) * height / total)), 0, height);
+  m.firstChar = kFirstChar;
+  m.lastChar = kLastChar;
+  m.defaultChar = kDefaultChar;
+
+  if (im.underline) {
+    FT_Fixed scale = sm.y_scale;
+    int pos = roundedPixels(FT_MulFix(im.face->underline_position, scale));
+    im.underlineThickness = std::max(1, roundedPixels(FT_MulFix(im.face->underline_thickness, scale)));
+    im.underlineTop = std::clamp(m.ascent - pos, 0, height - 1);
+  }
+
+  int maxWidth = 0;
+  for (int code = kFirstChar; code <= kLastChar; ++code) {
+    uint32_t cp = codePoint(code);
+    FT_UInt glyph = cp ? FT_Get_Char_Index(im.face, cp) : 0;
+    font->present_[code] = glyph != 0 || code == ' ';
+    if (!font->present_[code]) continue;
+    if (FT_Load_Glyph(im.face, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) {
+      font->present_[code] = false;
+      continue;
+    }
+    if (im.syntheticBold) FT_GlyphSlot_Embolden(im.face->glyph);
+    int w = roundedPixels(im.face->glyph->advance.x);
+    font->widths_[code] = std::max(w, 0);
+    maxWidth = std::max(maxWidth, font->widths_[code]);
+  }
+  if (!font->present_[kDefaultChar]) font->present_[kDefaultChar] = true;  // measured as 0 if absent
+  for (int code = 0; code < 256; ++code)
+    if (code < kFirstChar || !font->present_[code]) font->widths_[code] = font->widths_[kDefaultChar];
+  m.maxWidth = maxWidth;
+  return font;
+}
+
+RasterFont::~RasterFont() = default;
+
+int RasterFont::width(int code) const { return widths_[code & 0xFF]; }
+
+void RasterFont::draw(int code, uint8_t* pixels, int pitch, int bufferWidth, int bufferHeight, int x,
+                      int y) const {
+  code &= 0xFF;
+  if (code < metrics_.firstChar || !present_[code]) code = metrics_.defaultChar;
+  const Impl& im = *impl_;
+  int cellWidth = widths_[code];
+  auto plot = [&](int px, int py) {
+    if (px >= 0 && py >= 0 && px < bufferWidth && py < bufferHeight) pixels[py * pitch + px] = 255;
+  };
+  FT_UInt glyph = FT_Get_Char_Index(im.face, codePoint(code));
+  if (glyph && FT_Load_Glyph(im.face, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
+    FT_GlyphSlot slot = im.face->glyph;
+    if (im.syntheticItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
+    if (im.syntheticBold) FT_GlyphSlot_Embolden(slot);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
+      const FT_Bitmap& bm = slot->bitmap;
+      int left = x + slot->bitmap_left;
+      int top = y + metrics_.ascent - slot->bitmap_top;
+      for (unsigned row = 0; row < bm.rows; ++row) {
+        const uint8_t* src = bm.buffer + static_cast<long>(row) * bm.pitch;
+        for (unsigned col = 0; col < bm.width; ++col)
+          if (src[col >> 3] & (0x80 >> (col & 7)))
+            plot(left + static_cast<int>(col), top + static_cast<int>(row));
+      }
+    }
+  }
+  if (im.underline)
+    for (int t = 0; t < im.underlineThickness && im.underlineTop + t < metrics_.height; ++t)
+      for (int col = 0; col < cellWidth; ++col) plot(x + col, y + im.underlineTop + t);
+}
+
+bool registerFontFile(const char* path) {
+  FcConfig* config = fontConfig();
+  return config && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path)) == FcTrue;
+}
+
+void unregisterFontFiles() {
+  if (FcConfig* config = fontConfig()) FcConfigAppFontClear(config);
+}

@@ -1,0 +1,18 @@
+// Calling compiled code, and the landing point through which it is left.
+#pragma once
+
+// How a call into compiled code ended.
+enum class CodeExit { Returned, Left, Fault };
+
+// Calls `code` with the landing point armed. A krEx stopped by a thunk, or a hardware fault, comes back
+// here through siglongjmp. A fault has been reported through runtimeError when this returns.
+CodeExit callCompiledCode(void (*code)());
+
+// Installs the fault handlers (with an alternate signal stack) for the calling thread, and removes them.
+class FaultHandlers {
+ public:
+  FaultHandlers();
+  ~FaultHandlers();
+  FaultHandlers(const FaultHandlers&) = delete;
+  FaultHandlers& operator=(const FaultHandlers&) = delete;
+};

@@ -1,0 +1,97 @@
+// How a run ends, seen from a host: returning, hardware faults, and a second run in the same process.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "krandle/host.h"
+#include "runtime/thunk.h"
+
+namespace {
+
+struct RecordingDebugger : krandle::Debugger {
+  std::vector<std::string> events;
+  void debugRun() override { events.push_back("run"); }
+  void debugStop() override { events.push_back("stop"); }
+  void debugStmt(int, int) override {}
+  void debugEnter(int, int, int) override {}
+  void debugLeave() override {}
+  void debugInfo(const char* m) override { events.push_back(std::string("info:") + m); }
+  void debugError(const char* m) override { events.push_back(std::string("error:") + m); }
+  void debugLog(const char* t) override { events.push_back(std::string("log:") + t); }
+  int debugSys(void*) override { return 0; }
+};
+
+void returns() {}
+
+void dividesByZero() {
+  int zero = 0, result;
+  asm volatile("movl $7, %%eax; cltd; idivl %1" : "=a"(result) : "c"(zero) : "edx");
+  (void)result;
+}
+
+void writesToNull() { *static_cast<volatile int*>(nullptr) = 1; }
+
+void executesIllegalInstruction() { asm volatile("ud2"); }
+
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
+int recurse(int n) {
+  volatile char pad[256];
+  pad[0] = static_cast<char>(n);
+  return recurse(n + 1) + pad[0];
+}
+void overflowsStack() { recurse(0); }
+
+// Routines as the run-time registers them, entered through their thunks as compiled code would.
+int failingCommand(int) { raiseError("Bad thing"); }
+void quietCommand() { endQuietly(); }
+int throwsStdException() { throw std::runtime_error("not a krEx"); }
+
+void callsFailingCommand() {
+  auto f = reinterpret_cast<int (*)(int)>(thunkAddress<&failingCommand>());
+  f(1);
+}
+void callsQuietCommand() { reinterpret_cast<void (*)()>(thunkAddress<&quietCommand>())(); }
+void callsThrowingCommand() { reinterpret_cast<int (*)()>(thunkAddress<&throwsStdException>())(); }
+
+std::vector<std::string> run(void (*code)()) {
+  RecordingDebugger d;
+  runtimeGetRuntime()->execute(code, "", &d, false, 0);
+  return d.events;
+}
+
+TEST(Run, VersionIs173) { EXPECT_EQ(runtimeGetRuntime()->version(), 173); }
+
+TEST(Run, EndsByReturningOrByFault) {
+  struct Case {
+    void (*code)();
+    const char* event;
+  } cases[] = {
+      {returns, "info:Program has ended"},
+      {dividesByZero, "error:Integer divide by zero"},
+      {writesToNull, "error:Illegal memory address"},
+      {executesIllegalInstruction, "error:Illegal instruction"},
+      {overflowsStack, "error:Stack overflow!"},
+      {callsFailingCommand, "error:Bad thing"},
+      {callsThrowingCommand, "error:Unknown runtime exception"},
+      {returns, "info:Program has ended"},  // the process still runs programs after faults
+  };
+  for (const Case& c : cases) {
+    auto events = run(c.code);
+    ASSERT_EQ(events.size(), 1u) << c.event;
+    EXPECT_EQ(events[0], c.event);
+  }
+}
+
+TEST(Run, QuietEndTellsTheDebuggerNothing) { EXPECT_TRUE(run(callsQuietCommand).empty()); }
+
+TEST(Run, RequestsWithoutAProgramDoNothing) {
+  krandle::HostRuntime* h = runtimeGetRuntime();
+  h->asyncStop();
+  h->asyncRun();
+  h->asyncEnd();
+  EXPECT_EQ(run(returns), std::vector<std::string>{"info:Program has ended"});
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Krandle and plays the demo, Star Catcher. With a display ($DISPLAY set) it opens a window:
+# arrow keys or the left mouse button steer, Escape quits. Without one it plays itself on a virtual
+# display for a few seconds and saves its last frame as a BMP picture.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -B build -S . > /dev/null
+cmake --build build -j"$(nproc)" --target demo krandle-runtime krandle-tool
+cd build/examples/demo
+if [ -n "${DISPLAY:-}" ]; then
+  exec ../../bin/star-catcher
+fi
+echo "No display: Star Catcher plays itself on a virtual display."
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../../bin/star-catcher headless
+echo "Its last frame is saved in $(pwd)/last-frame.bmp"
