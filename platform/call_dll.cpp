@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/device_hooks.h"
 #include "platform/path_resolve.h"
 #include "platform/platform_runtime.h"
 
@@ -70,9 +71,8 @@ int PlatformRuntime::callDll(std::string_view library, std::string_view function
   return callAligned(reinterpret_cast<DllFunction>(fn->second), inData, inSize, outData, outSize);
 }
 
-void PlatformRuntime::closeLibraries() {
-  if (!libraryCache) return;
-  for (auto& [name, entry] : libraryCache->libraries) dlclose(entry.handle);
-  delete libraryCache;
-  libraryCache = nullptr;
+void freeLibraryCache(LibraryCache* cache) {
+  if (!cache) return;
+  for (auto& [name, entry] : cache->libraries) dlclose(entry.handle);
+  delete cache;
 }

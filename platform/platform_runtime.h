@@ -105,8 +105,6 @@ class PlatformRuntime {
   // remembered), then calls it with the two blocks; 0 when either cannot be found.
   int callDll(std::string_view library, std::string_view function, void* inData, int inSize, void* outData,
               int outSize);
-  // Unloads every cached library; part of destroying the PlatformRuntime.
-  void closeLibraries();
 
   // Fields.
   SDL_Window* window = nullptr;
