@@ -1,74 +1,237 @@
-// PlatformRuntime (placeholder: no window yet, events never pending).
+// The PlatformRuntime's life, its event loop, suspension and resumption, and the way a run ends.
 #include "platform/platform_runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/device_hooks.h"
+#include "platform/monotonic_clock.h"
+#include "platform/timers.h"
 
 PlatformState platformState;
 PlatformRuntime* currentPlatform = nullptr;
-static PlatformRuntime* existing = nullptr;
+
+namespace {
+
+PlatformRuntime* existing = nullptr;
+
+// The SDL event type that carries the private requests (registered once per process), and the number
+// of the current run: a request carries the run it was sent to, so one that arrives after its run
+// ended is ignored by the next.
+Uint32 requestEventType = 0;
+std::atomic<uint32_t> runSerial{0};
+
+const char kWindowTitle[] = "Krandle Runtime Window";
+
+// Starts SDL's video and event subsystems once per process; they stay up for every later run. Where no
+// video driver can start (no display and no dummy driver chosen), events alone still carry the requests
+// and the program runs without a window until it asks for a display.
+void initSdl() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C keeps its usual meaning
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+  if (requestEventType == 0 && SDL_WasInit(SDL_INIT_EVENTS)) {
+    Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) requestEventType = type;
+  }
+}
+
+// Thread-safe: SDL's event queue takes its own lock.
+void pushRequest(int code) {
+  if (requestEventType == 0) return;
+  SDL_Event e{};
+  e.type = requestEventType;
+  e.user.code = code;
+  e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(runSerial.load()));
+  SDL_PushEvent(&e);
+}
+
+void flushRequests() {
+  if (requestEventType) SDL_FlushEvent(requestEventType);
+}
+
+}  // namespace
 
 PlatformRuntime* PlatformRuntime::create(void* instance, const char* arguments, krandle::Debugger* debugger,
                                          int flags) {
   if (existing) return nullptr;
+  initSdl();
+  runSerial.fetch_add(1);
+  flushRequests();
   platformState.debugger = debugger;
-  platformState.running = true;
+  platformState.graphicsMode = kNoDisplay;
   platformState.suspended = false;
-  existing = new PlatformRuntime();
-  existing->instance = instance;
-  existing->arguments = arguments;
-  existing->flags = flags;
-  return existing;
+  platformState.modeChanging = false;
+  platformState.running = true;
+
+  auto* p = new PlatformRuntime();
+  p->instance = instance;
+  p->arguments = arguments ? arguments : "";
+  p->flags = flags;
+  p->baseTitle = (flags & 2) ? " " : kWindowTitle;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    Uint32 windowFlags = SDL_WINDOW_HIDDEN;
+    if (flags & 1) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    p->window = SDL_CreateWindow(p->baseTitle.c_str(), 0, 0, 1, 1, windowFlags);
+  }
+  existing = p;
+  return p;
 }
 
 void PlatformRuntime::destroy(PlatformRuntime* p) {
-  if (p != existing) return;
-  delete p;
+  if (!p || p != existing) return;
+  if (p->libraryCache) {
+    freeLibraryCache(p->libraryCache);
+    p->libraryCache = nullptr;
+  }
+  for (Timer* t : p->timers) delete t;
+  p->timers.clear();
+  if (p->audio) p->closeAudio(p->audio);
+  if (p->graphics) p->closeGraphics(p->graphics);
+  if (p->input) p->closeInput(p->input);
+  if (p->fileSystem) p->closeFileSystem(p->fileSystem);
+  if (p->window) {
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_DestroyWindow(p->window);
+  }
+  platformState.running = false;
+  platformState.debugger = nullptr;
+  runSerial.fetch_add(1);  // requests sent from now on belong to no run
+  flushRequests();
+  if (currentPlatform == p) currentPlatform = nullptr;
   existing = nullptr;
+  delete p;
 }
 
-bool PlatformRuntime::pollEvents() { return platformState.running; }
-bool PlatformRuntime::delay(int) { return pollEvents(); }
-void PlatformRuntime::stopProgram() {}
-void PlatformRuntime::asyncStop() {}
-void PlatformRuntime::asyncRun() {}
+bool PlatformRuntime::pollEvents() {
+  SDL_Event e;
+  for (;;) {
+    if (platformState.suspended && platformState.running) {
+      // Blocks while suspended; the time-out only re-checks the running flag in case a host's end
+      // request could not be queued.
+      if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    } else if (!SDL_PollEvent(&e)) {
+      return platformState.running;
+    }
+    if (e.type == requestEventType && requestEventType != 0) {
+      if (reinterpret_cast<uintptr_t>(e.user.data1) == runSerial.load()) handleRequest(e.user.code);
+    } else if (!platformState.modeChanging) {
+      dispatchEvent(e);
+    }
+  }
+}
+
+void PlatformRuntime::handleRequest(int code) {
+  if (code == kStopRequest) {
+    if (!platformState.suspended) requestSuspend();
+  } else if (code == kRunRequest) {
+    if (platformState.suspended) requestResume();
+  }
+  // The end request only wakes the loop; the end itself is the cleared running flag.
+}
+
+bool PlatformRuntime::delay(int milliseconds) {
+  // 64-bit times: no wrap, and any int delay fits.
+  const int64_t end = static_cast<int64_t>(monotonicMillis64()) + milliseconds;
+  for (;;) {
+    if (!pollEvents()) return false;
+    int64_t remaining = end - static_cast<int64_t>(monotonicMillis64());
+    if (remaining < 1) return true;
+    SDL_Delay(static_cast<Uint32>(std::min<int64_t>(remaining, 100)));
+  }
+}
+
+void PlatformRuntime::stopProgram() {
+  if (!platformState.suspended) requestSuspend();
+}
+
+// The three requests below may come from any thread: they touch only atomics and SDL's event queue.
+void PlatformRuntime::asyncStop() { pushRequest(kStopRequest); }
+void PlatformRuntime::asyncRun() { pushRequest(kRunRequest); }
 void PlatformRuntime::asyncEnd() {
   platformState.debugger = nullptr;
   platformState.running = false;
+  pushRequest(kEndRequest);
+}
+
+void PlatformRuntime::suspend() {
+  platformState.modeChanging = true;
+  if (platformState.graphicsMode == kFullScreen) {
+    if (graphics) graphicsBackupSurfaces(graphics);
+    if (input) inputUnacquireAll(input);
+  }
+  platformState.modeChanging = false;
+  platformState.suspended = true;
+  if (krandle::Debugger* d = platformState.debugger) d->debugStop();
+}
+
+void PlatformRuntime::resume() {
+  platformState.modeChanging = true;
+  if (platformState.graphicsMode == kFullScreen) {
+    if (input) inputAcquireAll(input);
+    if (graphics) graphicsRestoreSurfaces(graphics);
+  }
+  platformState.suspended = false;
+  platformState.modeChanging = false;
+  if (krandle::Debugger* d = platformState.debugger) d->debugRun();
+}
+
+// In full screen the display is left (the window is minimised) and the program suspended at once, and
+// brought back the same way: a window system that sends no focus changes (or a virtual display without
+// a window manager) would otherwise never suspend or resume it. Focus changes that follow find the state
+// already set and do nothing.
+void PlatformRuntime::requestSuspend() {
+  if (platformState.graphicsMode == kFullScreen && window) SDL_MinimizeWindow(window);
+  suspend();
+}
+
+void PlatformRuntime::requestResume() {
+  if (platformState.graphicsMode == kFullScreen && window) {
+    SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+  }
+  resume();
 }
 
 void PlatformRuntime::endProgram(const char* message, bool isError) {
-  krandle::Debugger* d = platformState.debugger;
+  // exchange: a host's asyncEnd may detach the debugger at the same moment; only one side gets it.
+  krandle::Debugger* d = platformState.debugger.exchange(nullptr);
   if (!d) return;
-  platformState.debugger = nullptr;
   platformState.running = false;
+  pushRequest(kEndRequest);
+  if (!platformState.suspended) requestSuspend();
   if (isError)
     d->debugError(message);
   else
     d->debugInfo(message);
 }
+
 void PlatformRuntime::runtimeError(const char* message) { endProgram(message, true); }
 void PlatformRuntime::endWithMessage(const char* message) { endProgram(message, false); }
+
 void PlatformRuntime::debugLog(const char* text) {
-  if (platformState.debugger) platformState.debugger->debugLog(text);
+  if (krandle::Debugger* d = platformState.debugger) d->debugLog(text);
 }
 void PlatformRuntime::debugStmt(int a, int b) {
-  if (platformState.debugger) platformState.debugger->debugStmt(a, b);
+  if (krandle::Debugger* d = platformState.debugger) d->debugStmt(a, b);
 }
 void PlatformRuntime::debugEnter(int a, int b, int c) {
-  if (platformState.debugger) platformState.debugger->debugEnter(a, b, c);
+  if (krandle::Debugger* d = platformState.debugger) d->debugEnter(a, b, c);
 }
 void PlatformRuntime::debugLeave() {
-  if (platformState.debugger) platformState.debugger->debugLeave();
+  if (krandle::Debugger* d = platformState.debugger) d->debugLeave();
 }
-void PlatformRuntime::setPointerVisible(bool v) { pointerVisible = v; }
-void PlatformRuntime::suspend() {}
-void PlatformRuntime::resume() {}
-void PlatformRuntime::requestSuspend() {}
-void PlatformRuntime::requestResume() {}
-void PlatformRuntime::dispatchEvent(const SDL_Event&) {}
-Timer* PlatformRuntime::createTimer(int) { return nullptr; }
-void PlatformRuntime::freeTimer(Timer*) {}
-bool PlatformRuntime::executeFile(const char*) { return false; }
-void PlatformRuntime::setTitle(const char* t, const char* p) {
-  title = t;
-  closePrompt = p;
+
+void PlatformRuntime::setPointerVisible(bool visible) {
+  if (visible == pointerVisible) return;
+  pointerVisible = visible;
+  int mode = platformState.graphicsMode;
+  if (mode == kScaledWindow || mode == kWindow) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
-std::string PlatformRuntime::systemProperty(const char*) { return {}; }
+
+void PlatformRuntime::setTitle(const char* newTitle, const char* newClosePrompt) {
+  title = newTitle ? newTitle : "";
+  closePrompt = newClosePrompt ? newClosePrompt : "";
+  if (window) SDL_SetWindowTitle(window, title.c_str());
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "krandle/host.h"
@@ -36,8 +37,9 @@ struct DisplayDriver {
 };
 
 // Process-wide platform state. Words shared with other threads are atomics with a single writer.
+// `debugger` and `running` are also written by a host thread (asyncEnd), hence atomic.
 struct PlatformState {
-  krandle::Debugger* debugger = nullptr;  // null once the program has been told to end
+  std::atomic<krandle::Debugger*> debugger{nullptr};  // null once the program has been told to end
   std::atomic<bool> running{false};
   bool suspended = false;
   bool modeChanging = false;
@@ -89,14 +91,20 @@ class PlatformRuntime {
   void closeFileSystem(FileSystem* f);
 
   // Timers.
-  Timer* createTimer(int hertz);
-  void freeTimer(Timer* t);
+  Timer* createTimer(int hertz);  // null for hertz <= 0 or when no timer thread can start
+  void freeTimer(Timer* t);       // does nothing unless t is a live timer
+  bool isTimer(Timer* t) const;
 
   // System services.
   const char* commandLine() const { return arguments.c_str(); }
   bool executeFile(const char* command);
   void setTitle(const char* title, const char* closePrompt);
   std::string systemProperty(const char* name);
+
+  // CallDLL: loads the library and finds the function (both cached for the run; failures are not
+  // remembered), then calls it with the two blocks; 0 when either cannot be found.
+  int callDll(std::string_view library, std::string_view function, void* inData, int inSize, void* outData,
+              int outSize);
 
   // Fields.
   SDL_Window* window = nullptr;
@@ -130,7 +138,13 @@ class PlatformRuntime {
   void requestSuspend();
   void requestResume();
   void endProgram(const char* message, bool isError);
+  void handleRequest(int code);
+  void handleCloseButton();
+  void dispatchFullScreenEvent(const SDL_Event& e);
 };
+
+// Codes of the private requests that a host thread sends to the running program (SDL user events).
+enum PlatformRequest { kStopRequest = 1025, kRunRequest = 1026, kEndRequest = 1027 };
 
 // The PlatformRuntime of the current run, or null.
 extern PlatformRuntime* currentPlatform;

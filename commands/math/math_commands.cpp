@@ -1,0 +1,103 @@
+// Trigonometry in degrees and the elementary functions.
+//
+// Each result is computed in double precision from the single-precision argument and rounded once to
+// single precision on return. The degree conversions multiply by the single-precision factors, but the
+// product is kept in double: Sin(180) is sin(180 * 0.0174532924...) = 2.43e-8, which is what programs
+// have always printed (rounding the product first would give -8.74e-8).
+#include "commands/math/math_commands.h"
+
+#include <cmath>
+
+namespace {
+
+// Running programs keep the x87 unit at 24-bit precision. The i386 math library still computes some
+// functions (asin, exp...) on the x87 unit and loses accuracy under that setting, so every library call
+// here runs with 64-bit precision and the caller's control word is put back afterwards.
+class FullX87Precision {
+ public:
+  FullX87Precision() {
+    asm volatile("fnstcw %0" : "=m"(saved_));
+    uint16_t full = static_cast<uint16_t>(saved_ | 0x0300);  // precision control: 64-bit mantissa
+    asm volatile("fldcw %0" : : "m"(full));
+  }
+  ~FullX87Precision() { asm volatile("fldcw %0" : : "m"(saved_)); }
+  FullX87Precision(const FullX87Precision&) = delete;
+  FullX87Precision& operator=(const FullX87Precision&) = delete;
+
+ private:
+  uint16_t saved_;
+};
+
+constexpr double kLn2 = 0.69314718055994530942;
+constexpr double kLog10Of2 = 0.30102999566398119521;
+
+double toRadians(float degrees) { return static_cast<double>(degrees) * kDegreesToRadians; }
+float toDegrees(double radians) { return static_cast<float>(radians * kRadiansToDegrees); }
+
+}  // namespace
+
+float cmdSin(float degrees) {
+  FullX87Precision full;
+  return static_cast<float>(std::sin(toRadians(degrees)));
+}
+
+float cmdCos(float degrees) {
+  FullX87Precision full;
+  return static_cast<float>(std::cos(toRadians(degrees)));
+}
+
+float cmdTan(float degrees) {
+  FullX87Precision full;
+  return static_cast<float>(std::tan(toRadians(degrees)));
+}
+
+float cmdASin(float value) {
+  FullX87Precision full;
+  return toDegrees(std::asin(static_cast<double>(value)));
+}
+
+float cmdACos(float value) {
+  FullX87Precision full;
+  return toDegrees(std::acos(static_cast<double>(value)));
+}
+
+float cmdATan(float value) {
+  FullX87Precision full;
+  return toDegrees(std::atan2(static_cast<double>(value), 1.0));
+}
+
+float cmdATan2(float y, float x) {
+  FullX87Precision full;
+  return toDegrees(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
+float cmdSqr(float value) {
+  FullX87Precision full;
+  return static_cast<float>(std::sqrt(static_cast<double>(value)));
+}
+
+float cmdFloor(float value) {
+  FullX87Precision full;
+  return static_cast<float>(std::floor(static_cast<double>(value)));
+}
+
+float cmdCeil(float value) {
+  FullX87Precision full;
+  return static_cast<float>(std::ceil(static_cast<double>(value)));
+}
+
+float cmdExp(float value) {
+  FullX87Precision full;
+  return static_cast<float>(std::exp(static_cast<double>(value)));
+}
+
+// The logarithms go through log2 and the constant factor, as the processor's own instruction does.
+float cmdLog(float value) {
+  FullX87Precision full;
+  return static_cast<float>(kLn2 * std::log2(static_cast<double>(value)));
+}
+
+float cmdLog10(float value) {
+  FullX87Precision full;
+  return static_cast<float>(kLog10Of2 * std::log2(static_cast<double>(value)));
+}

@@ -1,0 +1,34 @@
+// In-place edits of a string's text.
+#include "commands/string/string_edit.h"
+
+#include <cstring>
+
+namespace {
+
+// A buffer that grew beyond this for one huge text is given back instead of being kept.
+constexpr size_t kScratchKeep = 1 << 16;
+
+std::string scratch;
+
+}  // namespace
+
+void keepBytes(StringObject* s, size_t offset, size_t length) {
+  if (!s || (offset == 0 && length == s->size)) return;
+  // The kept range lies inside the current text, so a shorter text never needs new storage; the byte
+  // after it becomes the terminating NUL.
+  std::memmove(s->data, s->data + offset, length);
+  s->size = static_cast<uint32_t>(length);
+  s->data[length] = '\0';
+}
+
+std::string& scratchText() {
+  scratch.clear();
+  return scratch;
+}
+
+StringObject* takeScratch(StringObject* s) {
+  if (!s) s = newString();
+  assignString(s, scratch);
+  if (scratch.capacity() > kScratchKeep) std::string().swap(scratch);
+  return s;
+}

@@ -1,0 +1,59 @@
+// SystemProperty: facts about the machine and where the program lives, as a program written for the
+// original platform asks them. Names are compared without regard to case. Directories end in "/".
+//   "cpu"        "Intel": the run-time executes x86 code only, and programs compare against this text.
+//   "os"         the kernel's name and release as uname reports them, e.g. "Linux 6.1.0-18-amd64".
+//   "appdir"     the directory of the running executable (/proc/self/exe).
+//   "tempdir"    $TMPDIR when it is set and not empty, else /tmp.
+//   "windowsdir", "systemdir"
+//                empty: this system has no such directories, and empty is what a program already gets
+//                when the directory cannot be read; guessing one would send its files somewhere else.
+//   anything else: empty.
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform_runtime.h"
+
+namespace {
+
+std::string withSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string executableDir() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return {};
+  std::string s(path, static_cast<size_t>(n));
+  size_t slash = s.rfind('/');
+  if (slash == std::string::npos) return {};
+  return s.substr(0, slash + 1);
+}
+
+std::string kernelName() {
+  utsname u;
+  if (uname(&u) != 0) return {};
+  return std::string(u.sysname) + " " + u.release;
+}
+
+std::string tempDir() {
+  const char* t = std::getenv("TMPDIR");
+  return withSlash(t && *t ? t : "/tmp");
+}
+
+}  // namespace
+
+std::string PlatformRuntime::systemProperty(const char* name) {
+  std::string key = name ? name : "";
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (key == "cpu") return "Intel";
+  if (key == "os") return kernelName();
+  if (key == "appdir") return executableDir();
+  if (key == "tempdir") return tempDir();
+  return {};
+}

@@ -1,0 +1,257 @@
+// A host's stop, run and end requests sent from its own thread while a program runs, and the timing
+// commands as a program reaches them: through the addresses that symValue gives.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "krandle/host.h"
+#include "platform/platform_runtime.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every run-time declaration with its address, read the way a host links a program.
+std::map<std::string, int> symbols() {
+  std::map<std::string, int> out;
+  krandle::HostRuntime* rt = runtimeGetRuntime();
+  while (const char* decl = rt->nextSym()) out[decl] = rt->symValue(decl);
+  return out;
+}
+
+template <typename F>
+F routine(const char* declaration) {
+  static std::map<std::string, int> table = symbols();
+  auto it = table.find(declaration);
+  if (it == table.end() || it->second == -1) return nullptr;
+  return reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
+}
+
+struct CountingDebugger : krandle::Debugger {
+  std::atomic<int> stops{0}, runs{0}, infos{0}, errors{0};
+  void debugRun() override { ++runs; }
+  void debugStop() override { ++stops; }
+  void debugStmt(int, int) override {}
+  void debugEnter(int, int, int) override {}
+  void debugLeave() override {}
+  void debugInfo(const char*) override { ++infos; }
+  void debugError(const char*) override { ++errors; }
+  void debugLog(const char*) override {}
+  int debugSys(void*) override { return 0; }
+};
+
+// Waits (without a deadline that could fail a slow machine) until the condition holds.
+template <typename C>
+void waitFor(C condition) {
+  while (!condition()) std::this_thread::sleep_for(1ms);
+}
+
+std::atomic<int> loops{0};
+
+// A program that never ends by itself: it loops on Delay, which handles the window's events.
+void delaysForever() {
+  auto delay = routine<void (*)(int)>("Delay%millisecs");
+  for (;;) {
+    delay(1);
+    ++loops;
+  }
+}
+
+TEST(PlatformRequests, StopRunAndEndFromAnotherThread) {
+  CountingDebugger d;
+  loops = 0;
+  std::thread host([&] {
+    krandle::HostRuntime* rt = runtimeGetRuntime();
+    waitFor([] { return loops > 0; });
+    rt->asyncStop();
+    waitFor([&] { return d.stops == 1; });
+    // Suspended: the program is blocked in its event handling and makes no progress.
+    int frozen = loops;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(loops, frozen);
+    rt->asyncStop();  // already stopped: nothing new
+    rt->asyncRun();
+    waitFor([&] { return d.runs == 1; });
+    waitFor([&] { return loops > frozen + 1; });
+    rt->asyncEnd();
+  });
+  runtimeGetRuntime()->execute(delaysForever, "", &d, false, 0);
+  host.join();
+  EXPECT_EQ(d.stops, 1);
+  EXPECT_EQ(d.runs, 1);
+  // An end requested by the host is not reported back to it.
+  EXPECT_EQ(d.infos, 0);
+  EXPECT_EQ(d.errors, 0);
+}
+
+TEST(PlatformRequests, EndWhileSuspendedAndRequestsWithoutAProgram) {
+  krandle::HostRuntime* rt = runtimeGetRuntime();
+  // No program runs: the requests do nothing, and none is left over for the next run.
+  rt->asyncStop();
+  rt->asyncEnd();
+  CountingDebugger d;
+  loops = 0;
+  std::thread host([&] {
+    waitFor([] { return loops > 0; });
+    rt->asyncStop();
+    waitFor([&] { return d.stops == 1; });
+    rt->asyncEnd();
+  });
+  rt->execute(delaysForever, "", &d, false, 0);
+  host.join();
+  EXPECT_EQ(d.stops, 1);
+  EXPECT_EQ(d.runs, 0);
+  EXPECT_EQ(d.infos + d.errors, 0);
+}
+
+// The window's close button, as SDL reports it.
+void pressCloseButton() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(currentPlatform->window);
+  SDL_PushEvent(&e);
+}
+
+// Returns (and so reports "Program has ended") only if the close button was ignored.
+void delaysAWhile() {
+  auto delay = routine<void (*)(int)>("Delay%millisecs");
+  for (int i = 0; i < 1000; ++i) {
+    delay(1);
+    ++loops;
+  }
+}
+
+void closedWithoutPrompt() {
+  pressCloseButton();
+  delaysAWhile();
+}
+
+// Without a display to show the prompt on, its text goes to standard error and OK is the answer.
+void closedWithPrompt() {
+  currentPlatform->setTitle("My Game", "Really quit?");
+  pressCloseButton();
+  delaysAWhile();
+}
+
+TEST(CloseButton, EndsTheProgramQuietlyAfterThePrompt) {
+  CountingDebugger plain;
+  loops = 0;
+  runtimeGetRuntime()->execute(closedWithoutPrompt, "", &plain, false, 0);
+  EXPECT_EQ(loops, 0);
+  EXPECT_EQ(plain.infos + plain.errors, 0);
+
+  CountingDebugger prompted;
+  testing::internal::CaptureStderr();
+  runtimeGetRuntime()->execute(closedWithPrompt, "", &prompted, false, 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("My Game: Really quit?"), std::string::npos) << err;
+  EXPECT_EQ(loops, 0);
+  EXPECT_EQ(prompted.infos + prompted.errors, 0);
+}
+
+std::string titleSeen;
+bool onTopSeen = false;
+
+void readsWindow() {
+  titleSeen = SDL_GetWindowTitle(currentPlatform->window);
+  onTopSeen = SDL_GetWindowFlags(currentPlatform->window) & SDL_WINDOW_ALWAYS_ON_TOP;
+}
+
+void setsTitle() {
+  currentPlatform->setTitle("Star Catcher", "");
+  readsWindow();
+}
+
+TEST(Window, TitleAndTopmostFollowTheFlags) {
+  struct Case {
+    void (*code)();
+    int flags;
+    const char* title;
+    bool onTop;
+  } cases[] = {
+      {readsWindow, 0, "Krandle Runtime Window", false},
+      {readsWindow, 2, " ", false},
+      {readsWindow, 1, "Krandle Runtime Window", true},
+      {setsTitle, 2, "Star Catcher", false},
+  };
+  for (const Case& c : cases) {
+    CountingDebugger d;
+    titleSeen.clear();
+    runtimeGetRuntime()->execute(c.code, "", &d, false, c.flags);
+    EXPECT_EQ(titleSeen, c.title) << "flags " << c.flags;
+    EXPECT_EQ(onTopSeen, c.onTop) << "flags " << c.flags;
+  }
+}
+
+int timerTicks = -1, secondWait = -1, afterDelayMs = -1;
+
+// A 10 Hz timer left alone for 350 ms has ticked at least 3 times; one wait reports them all. The
+// next wait blocks for the following tick and reports just that one.
+void usesTimer() {
+  auto createTimer = routine<int (*)(int)>("%CreateTimer%hertz");
+  auto waitTimer = routine<int (*)(int)>("%WaitTimer%timer");
+  auto freeTimer = routine<void (*)(int)>("FreeTimer%timer");
+  auto delay = routine<void (*)(int)>("Delay%millisecs");
+  auto milliSecs = routine<int (*)()>("%MilliSecs");
+  int t = createTimer(10);
+  int start = milliSecs();
+  delay(350);
+  afterDelayMs = milliSecs() - start;
+  timerTicks = waitTimer(t);
+  secondWait = waitTimer(t);
+  freeTimer(t);
+  freeTimer(t);  // a second free does nothing
+  delay(0);
+}
+
+TEST(Timers, WaitCollapsesTicksAndDelayAdvancesTheClock) {
+  CountingDebugger d;
+  runtimeGetRuntime()->execute(usesTimer, "", &d, false, 0);
+  EXPECT_EQ(d.errors, 0);
+  EXPECT_EQ(d.infos, 1);  // Program has ended
+  EXPECT_GE(afterDelayMs, 350);
+  EXPECT_GE(timerTicks, 3);
+  EXPECT_GE(secondWait, 1);  // it waited for a new tick (a late timer thread may count two)
+}
+
+int fastTicks = -1;
+int negativeHandle = -1;
+
+// Above 1000 Hz a timer ticks every millisecond; a negative frequency makes no timer, and waiting on
+// that (or any non-timer) is an error instead of a wait that never ends.
+void oddFrequencies() {
+  auto createTimer = routine<int (*)(int)>("%CreateTimer%hertz");
+  auto waitTimer = routine<int (*)(int)>("%WaitTimer%timer");
+  int fast = createTimer(5000);
+  fastTicks = waitTimer(fast);
+  negativeHandle = createTimer(-5);
+  waitTimer(negativeHandle);
+}
+
+struct ErrorText : CountingDebugger {
+  std::string error;
+  void debugError(const char* m) override {
+    error = m;
+    CountingDebugger::debugError(m);
+  }
+};
+
+TEST(Timers, FrequenciesWithoutAPeriod) {
+  ErrorText d;
+  runtimeGetRuntime()->execute(oddFrequencies, "", &d, false, 0);
+  EXPECT_GE(fastTicks, 1);
+  EXPECT_EQ(negativeHandle, 0);
+  EXPECT_EQ(d.error, "Timer does not exist");
+
+  ErrorText z;
+  runtimeGetRuntime()->execute([] { routine<int (*)(int)>("%CreateTimer%hertz")(0); }, "", &z, false, 0);
+  EXPECT_EQ(z.error, "Integer divide by zero");
+}
+
+}  // namespace
