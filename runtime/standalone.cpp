@@ -1,2 +1,42 @@
-// Entry of the standalone game executable (filled in by the linker work).
-int krandleStandaloneMain(int argc, char** argv) { return 0; }
+// The standalone game executable: links the module attached to its own file and runs it with the
+// stub debugger, which only speaks up to show a run-time error.
+#include <dlfcn.h>
+
+#include <string>
+
+#include "krandle/host.h"
+#include "platform/message_box.h"
+#include "runtime/command_line.h"
+#include "runtime/linker.h"
+
+namespace {
+
+class StubDebugger final : public krandle::Debugger {
+ public:
+  void debugRun() override {}
+  void debugStop() override {}
+  void debugStmt(int, int) override {}
+  void debugEnter(int, int, int) override {}
+  void debugLeave() override {}
+  void debugInfo(const char*) override {}
+  void debugError(const char* message) override {
+    showMessageBox("Error!", message, BoxButtons::Ok, BoxIcon::None);
+  }
+  void debugLog(const char*) override {}
+  int debugSys(void*) override { return 0; }
+};
+
+}  // namespace
+
+int krandleStandaloneMain(int argc, char** argv) {
+  krandle::HostRuntime* runtime = runtimeGetRuntime();
+  // The executable's own module handle stands in for the instance handle.
+  void* self = dlopen(nullptr, RTLD_LAZY);
+  runtime->setInstance(self);
+  CodeEntry entry = linkModule();
+  std::string args = argumentString(commandLineFromArgv(argc, argv));
+  StubDebugger debugger;
+  runtime->execute(entry, args.c_str(), &debugger, false, 2);
+  runtime->clearSyms();
+  return 0;
+}

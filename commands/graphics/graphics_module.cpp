@@ -1,5 +1,6 @@
 // The graphics module: registration of every graphics command group and the module life cycle.
 #include "commands/graphics/graphics_parts.h"
+#include "gfx/graphics_state.h"
 #include "runtime/modules.h"
 
 void graphics_register(RegisterFn fn) {
@@ -14,6 +15,28 @@ void graphics_register(RegisterFn fn) {
   movieCommands_register(fn);
 }
 
-bool graphics_create() { return true; }
+bool graphics_create() {
+  gfxState.inputBacking = nullptr;
+  gfxState.tformFilter = true;
+  gfxState.gfxDriver = 0;
+  freeAllImages();
+  gfxState.autoMidHandle = false;
+  Graphics* g = currentPlatform ? currentPlatform->openGraphics(400, 300, 0, 0, 1) : nullptr;
+  if (!g) return false;
+  gfxState.graphics = g;
+  gfxState.currentColor = 0xFFFFFFFF;
+  gfxState.userGraphics = false;
+  gfxState.clsColor = 0;
+  gfxState.currentFont = g->defaultFont;
+  selectBuffer(g->frontBuffer);
+  return true;
+}
 
-void graphics_destroy() {}
+void graphics_destroy() {
+  freeAllImages();
+  gfxState.modeCache.clear();
+  if (gfxState.graphics && currentPlatform) currentPlatform->closeGraphics(gfxState.graphics);
+  gfxState.graphics = nullptr;
+  gfxState.currentBuffer = nullptr;
+  gfxState.currentFont = nullptr;
+}

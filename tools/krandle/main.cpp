@@ -1,7 +1,33 @@
-// krandle: the developer's tool (build, bind, dump, run, symbols).
+// krandle: the developer's tool. Builds modules from i386 objects, binds them into game executables,
+// shows them, runs them as a host would, and lists the run-time's declarations.
 #include <cstdio>
+#include <cstring>
+
+#include "tools/krandle/commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: krandle build OBJ... -o OUT.kmod [--entry NAME]\n"
+    "       krandle bind MODULE.kmod -o GAME\n"
+    "       krandle dump MODULE.kmod\n"
+    "       krandle run [--debug] MODULE.kmod [ARGS...]\n"
+    "       krandle symbols\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::fprintf(stderr, "usage: krandle build|bind|dump|run|symbols ...\n");
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  Args args(argv + 2, argv + argc);
+  const char* command = argv[1];
+  if (!std::strcmp(command, "build")) return buildCommand(args);
+  if (!std::strcmp(command, "bind")) return bindCommand(args);
+  if (!std::strcmp(command, "dump")) return dumpCommand(args);
+  if (!std::strcmp(command, "run")) return runCommand(args);
+  if (!std::strcmp(command, "symbols")) return symbolsCommand(args);
+  std::fputs(kUsage, stderr);
   return 2;
 }

@@ -1,0 +1,23 @@
+// The string pool's run state, for the parts of the core that report on it or reset it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/strings.h"
+
+// Strings made and not yet released.
+extern int32_t activeStrings;
+
+// Calls f for every live string, oldest first.
+void forEachLiveString(void (*f)(const StringObject*));
+
+// Node blocks allocated since the pool was last reset.
+size_t stringPoolBlocks();
+
+// End of a run: releases every live string, oldest first. The pool's blocks stay registered (the
+// caller frees the registry afterwards and then calls resetStringPool).
+void releaseAllStrings();
+
+// Empties both lists, the small-text free lists and the counters; the blocks they pointed into must
+// already be gone from the allocation registry.
+void resetStringPool();

@@ -1,0 +1,73 @@
+// Graphics: one open display. It owns the front and back canvases and every canvas, font and movie
+// created on it; destroying it destroys them all. It calls no window-system function: the platform's
+// display window (platform/display_*.cpp) creates it and presents its front canvas.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gfx/canvas.h"
+#include "gfx/pixel_format.h"
+
+class PlatformRuntime;
+struct Font;
+struct Movie;
+
+class Graphics {
+ public:
+  // A display of width x height in `format`. shared: one pixel buffer serves as front and back buffer
+  // (a window); otherwise two buffers that Flip exchanges (full screen). refreshHz drives the emulated
+  // vertical blank. Throws std::bad_alloc when the buffers cannot be had.
+  Graphics(PlatformRuntime* platform, int width, int height, const PixelFormat& format, bool shared,
+           int refreshHz);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  // A new registered canvas in the display format, cleared black unless `clear` is false; null when the
+  // size is not positive or the memory cannot be had.
+  Canvas* createCanvas(int width, int height, uint32_t flags, bool clear = true);
+  // Removes and destroys a registered canvas; anything else (front and back buffers too) is ignored.
+  void freeCanvas(Canvas* canvas);
+  // Registered canvas, front or back buffer.
+  bool isCanvas(const Canvas* canvas) const;
+
+  // Full-screen Flip: exchanges the pixel buffers of the front and back canvases.
+  void exchangeBuffers();
+  // Kept for suspension in full screen: copies every canvas' pixels aside and puts them back.
+  void backupSurfaces();
+  void restoreSurfaces();
+
+  // The emulated vertical blank (monotonic clock and the refresh rate).
+  void waitVerticalBlank();
+  bool inVerticalBlank() const;
+  int scanLine() const;  // 0 while in the vertical blank
+
+  // Video memory: a documented estimate (see video_memory.cpp).
+  int totalVideoMemory() const;
+  int availableVideoMemory() const;
+
+  PlatformRuntime* platform;
+  PixelFormat format;  // the display format of every canvas made here
+  bool sharedBuffers;
+  int refreshHz;
+  Canvas* frontBuffer = nullptr;
+  Canvas* backBuffer = nullptr;
+  Font* defaultFont = nullptr;
+  std::set<Font*> fonts;
+  std::set<Canvas*> canvases;
+  std::set<Movie*> movies;
+  std::vector<std::string> fontFiles;
+  int64_t pixelBytes = 0;  // bytes of pixel memory held by this display's canvases
+  int64_t blankEpochNs;    // monotonic time of a vertical blank start
+};
+
+// Hooks filled in by the subsystems that build on canvases. Each has a placeholder definition in its
+// own file under gfx/ until its owner provides the real one.
+// Loads the display's default font ("courier", height 12, plain); null when none could be made.
+Font* loadDefaultFont(Graphics& g);  // gfx/default_font.cpp
+// Frees every font of the display and removes the font files it registered.
+void freeAllFonts(Graphics& g);  // gfx/default_font.cpp
+// Closes every movie of the display.
+void closeAllMovies(Graphics& g);  // gfx/movie_hooks.cpp

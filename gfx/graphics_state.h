@@ -1,0 +1,51 @@
+// The graphics module's state (one instance) and the internal routines the graphics commands share.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "gfx/canvas.h"
+#include "gfx/graphics.h"
+#include "platform/platform_runtime.h"
+
+struct Image;
+
+struct GraphicsState {
+  Graphics* graphics = nullptr;       // the current display
+  Canvas* currentBuffer = nullptr;    // where drawing commands draw
+  uint32_t currentColor = 0xFFFFFFFF; // drawing colour, ARGB
+  uint32_t clsColor = 0;              // clear colour, ARGB
+  Font* currentFont = nullptr;        // font of Text, Print, Write, Input
+  int cursorX = 0, cursorY = 0;       // text console cursor, pixels
+  bool autoMidHandle = false;
+  bool tformFilter = true;
+  int gfxDriver = 0;                  // zero-based, set by SetGfxDriver
+  bool userGraphics = false;          // the program opened a display with Graphics
+  std::vector<DisplayModeInfo> modeCache;  // filled by CountGfxModes
+  std::set<Image*> images;            // live images
+  Canvas* inputBacking = nullptr;     // canvas used by Input
+};
+extern GraphicsState gfxState;
+
+// Makes canvas the current buffer: text cursor (0, 0); on the canvas origin (0, 0), viewport the whole
+// canvas, colour currentColor, clear colour clsColor, font currentFont.
+void selectBuffer(Canvas* canvas);
+
+// Frees every live image (a frame that is the current buffer sends the current buffer back to the front
+// buffer first), then inputBacking. Defined by the images code (placeholder in gfx/image_registry.cpp).
+void freeAllImages();
+
+// The Graphics command: opens a display (mode 0 by the debug flag, 1 full screen, 2 window, 3 scaled
+// window). Raises "Illegal Graphics mode" or "Unable to set graphics mode". The text console calls it
+// with 400, 300, 0, 2 when the program prints before opening a display.
+void openGraphicsCommand(int width, int height, int depth, int mode);
+
+// A buffer argument: 0 means the current buffer; in debug mode anything that is not a canvas of the
+// display raises "Buffer does not exist".
+Canvas* bufferArg(int32_t handle);
+// The same without the check (the fast pixel commands).
+inline Canvas* bufferArgUnchecked(int32_t handle) {
+  return handle ? reinterpret_cast<Canvas*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)))
+                : gfxState.currentBuffer;
+}
+inline int32_t handleOf(const void* p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p)); }

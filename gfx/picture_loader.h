@@ -1,0 +1,11 @@
+// Reading picture files into display-format canvases (defined by the picture-file code; placeholder in
+// gfx/picture_loader.cpp).
+#pragma once
+#include <cstdint>
+
+class Graphics;
+class Canvas;
+
+// A registered canvas holding the picture in `path` converted to the display format (not cleared
+// first), or null when the file cannot be read. flags: 0 or kSystemMemory.
+Canvas* loadPictureCanvas(Graphics& g, const char* path, uint32_t flags);

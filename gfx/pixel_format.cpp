@@ -1,0 +1,113 @@
+// PixelFormat set-up and its plot and point routines, one per layout family.
+#include "gfx/pixel_format.h"
+
+namespace {
+
+// Generic routines: any masks, through the shifts.
+template <int B>
+void plotGeneric(const PixelFormat& f, uint8_t* a, uint32_t argb) {
+  storePixel(a, B, f.pack(argb));
+}
+template <int B>
+uint32_t pointGeneric(const PixelFormat& f, const uint8_t* a) {
+  return f.unpack(loadPixel(a, B));
+}
+
+// 5-6-5 with the masks folded in as constants.
+void plot565(const PixelFormat&, uint8_t* a, uint32_t c) {
+  *reinterpret_cast<uint16_t*>(a) =
+      static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
+uint32_t point565(const PixelFormat&, const uint8_t* a) {
+  uint32_t p = *reinterpret_cast<const uint16_t*>(a);
+  return 0xFF000000u | ((p & 0xF800) << 8) | ((p & 0x07E0) << 5) | ((p & 0x001F) << 3);
+}
+
+// The standard 8-8-8 layouts need no channel arithmetic.
+void plot888(const PixelFormat&, uint8_t* a, uint32_t c) {
+  a[0] = static_cast<uint8_t>(c);
+  a[1] = static_cast<uint8_t>(c >> 8);
+  a[2] = static_cast<uint8_t>(c >> 16);
+}
+uint32_t point888(const PixelFormat&, const uint8_t* a) {
+  return 0xFF000000u | a[0] | (a[1] << 8) | (a[2] << 16);
+}
+void plotX888(const PixelFormat&, uint8_t* a, uint32_t c) { *reinterpret_cast<uint32_t*>(a) = c & 0x00FFFFFF; }
+uint32_t pointX888(const PixelFormat&, const uint8_t* a) {
+  return 0xFF000000u | *reinterpret_cast<const uint32_t*>(a);
+}
+void plotA888(const PixelFormat&, uint8_t* a, uint32_t c) { *reinterpret_cast<uint32_t*>(a) = c; }
+uint32_t pointA888(const PixelFormat&, const uint8_t* a) { return *reinterpret_cast<const uint32_t*>(a); }
+
+// Shifts of one channel: right = base + 8 - N, left = L (lowest set bit); a zero mask gives (base, 0).
+void channelShifts(uint32_t mask, int base, uint8_t* out) {
+  if (!mask) {
+    out[0] = static_cast<uint8_t>(base);
+    out[1] = 0;
+    return;
+  }
+  int low = __builtin_ctz(mask);
+  int n = __builtin_popcount(mask);
+  int right = base + 8 - n;
+  out[0] = static_cast<uint8_t>(right < 0 ? 0 : right);
+  out[1] = static_cast<uint8_t>(low);
+}
+
+}  // namespace
+
+bool PixelFormat::setup(int bits, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  if (bits != 16 && bits != 24 && bits != 32) return false;
+  depth = bits;
+  bytesPerPixel = bits / 8;
+  alphaMask = a, redMask = r, greenMask = g, blueMask = b;
+  fillBits = (a ? 0 : 0xFF000000u) | (r ? 0 : 0x00FF0000u) | (g ? 0 : 0x0000FF00u) | (b ? 0 : 0x000000FFu);
+  channelShifts(a, 24, shifts + 0);
+  channelShifts(r, 16, shifts + 2);
+  channelShifts(g, 8, shifts + 4);
+  channelShifts(b, 0, shifts + 6);
+  bool std888 = r == 0xFF0000 && g == 0xFF00 && b == 0xFF;
+  if (bits == 16 && a == 0 && r == 0xF800 && g == 0x07E0 && b == 0x001F) {
+    plot = plot565, point = point565;
+  } else if (bits == 24 && std888 && a == 0) {
+    plot = plot888, point = point888;
+  } else if (bits == 32 && std888 && a == 0) {
+    plot = plotX888, point = pointX888;
+  } else if (bits == 32 && std888 && a == 0xFF000000u) {
+    plot = plotA888, point = pointA888;
+  } else if (bits == 16) {
+    plot = plotGeneric<2>, point = pointGeneric<2>;
+  } else if (bits == 24) {
+    plot = plotGeneric<3>, point = pointGeneric<3>;
+  } else {
+    plot = plotGeneric<4>, point = pointGeneric<4>;
+  }
+  return true;
+}
+
+PixelFormat pixelFormatRGB565() {
+  PixelFormat f;
+  f.setup(16, 0, 0xF800, 0x07E0, 0x001F);
+  return f;
+}
+PixelFormat pixelFormatRGB24() {
+  PixelFormat f;
+  f.setup(24, 0, 0xFF0000, 0xFF00, 0xFF);
+  return f;
+}
+PixelFormat pixelFormatXRGB32() {
+  PixelFormat f;
+  f.setup(32, 0, 0xFF0000, 0xFF00, 0xFF);
+  return f;
+}
+PixelFormat pixelFormatARGB32() {
+  PixelFormat f;
+  f.setup(32, 0xFF000000u, 0xFF0000, 0xFF00, 0xFF);
+  return f;
+}
+PixelFormat pixelFormatForDepth(int depth) {
+  switch (depth) {
+    case 16: return pixelFormatRGB565();
+    case 24: return pixelFormatRGB24();
+    default: return pixelFormatXRGB32();
+  }
+}

@@ -1,0 +1,200 @@
+// Rectangle fills and copies, one place per pixel size. SSE2 does the 16- and 32-bit work sixteen bytes
+// at a time; rows of a 24-bit buffer are filled from a 48-byte pattern (three pixels per 9 bytes line up
+// with 16-byte stores every 48 bytes).
+#include "gfx/pixel_ops.h"
+
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+inline void fillRow32(uint32_t* d, int n, __m128i v, uint32_t x) {
+  int i = 0;
+  while (i < n && (reinterpret_cast<uintptr_t>(d + i) & 15)) d[i++] = x;
+  for (; i + 16 <= n; i += 16) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 8), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 12), v);
+  }
+  for (; i + 4 <= n; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+  for (; i < n; ++i) d[i] = x;
+}
+
+inline void fillRow16(uint16_t* d, int n, __m128i v, uint16_t x) {
+  int i = 0;
+  while (i < n && (reinterpret_cast<uintptr_t>(d + i) & 15)) d[i++] = x;
+  for (; i + 32 <= n; i += 32) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 8), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 16), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 24), v);
+  }
+  for (; i + 8 <= n; i += 8) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+  for (; i < n; ++i) d[i] = x;
+}
+
+void fillRow24(uint8_t* d, int n, const uint8_t* pattern48) {
+  size_t bytes = static_cast<size_t>(n) * 3;
+  __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern48));
+  __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern48 + 16));
+  __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern48 + 32));
+  size_t i = 0;
+  for (; i + 48 <= bytes; i += 48) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 16), p1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 32), p2);
+  }
+  std::memcpy(d + i, pattern48, bytes - i);
+}
+
+bool overlapsForward(const uint8_t* dst, const uint8_t* src, int dstPitch, int srcPitch, int rowBytes, int h) {
+  // True when the regions overlap and the destination starts after the source: then the copy must run
+  // backwards so that no source pixel is overwritten before it is read.
+  const uint8_t* dEnd = dst + static_cast<ptrdiff_t>(h - 1) * dstPitch + rowBytes;
+  const uint8_t* sEnd = src + static_cast<ptrdiff_t>(h - 1) * srcPitch + rowBytes;
+  return dst < sEnd && src < dEnd && dst > src;
+}
+
+template <typename T>
+void keyedRow(T* d, const T* s, int n, uint32_t key, uint32_t keyMask) {
+  for (int i = 0; i < n; ++i) {
+    T v = s[i];
+    if ((v & keyMask) != key) d[i] = v;
+  }
+}
+template <typename T>
+void keyedRowBackward(T* d, const T* s, int n, uint32_t key, uint32_t keyMask) {
+  for (int i = n - 1; i >= 0; --i) {
+    T v = s[i];
+    if ((v & keyMask) != key) d[i] = v;
+  }
+}
+
+void keyedRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key, uint32_t keyMask) {
+  __m128i k = _mm_set1_epi32(static_cast<int>(key));
+  __m128i m = _mm_set1_epi32(static_cast<int>(keyMask));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(sv, m), k);
+    int bits = _mm_movemask_epi8(skip);
+    if (bits == 0xFFFF) continue;
+    if (bits == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+      continue;
+    }
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, sv)));
+  }
+  keyedRow(d + i, s + i, n - i, key, keyMask);
+}
+
+void keyedRow16(uint16_t* d, const uint16_t* s, int n, uint32_t key, uint32_t keyMask) {
+  __m128i k = _mm_set1_epi16(static_cast<short>(key));
+  __m128i m = _mm_set1_epi16(static_cast<short>(keyMask));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i skip = _mm_cmpeq_epi16(_mm_and_si128(sv, m), k);
+    int bits = _mm_movemask_epi8(skip);
+    if (bits == 0xFFFF) continue;
+    if (bits == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+      continue;
+    }
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, sv)));
+  }
+  keyedRow(d + i, s + i, n - i, key, keyMask);
+}
+
+void keyedRow24(uint8_t* d, const uint8_t* s, int n, uint32_t key, uint32_t keyMask, bool backward) {
+  for (int j = 0; j < n; ++j) {
+    int i = backward ? n - 1 - j : j;
+    const uint8_t* p = s + i * 3;
+    uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16);
+    if ((v & keyMask) == key) continue;
+    uint8_t* q = d + i * 3;
+    q[0] = p[0], q[1] = p[1], q[2] = p[2];
+  }
+}
+
+}  // namespace
+
+void fillPixels(uint8_t* dst, int pitch, int bpp, int w, int h, uint32_t packed) {
+  if (w <= 0 || h <= 0) return;
+  if (bpp == 4) {
+    __m128i v = _mm_set1_epi32(static_cast<int>(packed));
+    if (pitch == w * 4) {  // contiguous rows: one long run
+      fillRow32(reinterpret_cast<uint32_t*>(dst), w * h, v, packed);
+      return;
+    }
+    for (int y = 0; y < h; ++y, dst += pitch) fillRow32(reinterpret_cast<uint32_t*>(dst), w, v, packed);
+  } else if (bpp == 2) {
+    uint16_t x = static_cast<uint16_t>(packed);
+    __m128i v = _mm_set1_epi16(static_cast<short>(x));
+    if (pitch == w * 2) {
+      fillRow16(reinterpret_cast<uint16_t*>(dst), w * h, v, x);
+      return;
+    }
+    for (int y = 0; y < h; ++y, dst += pitch) fillRow16(reinterpret_cast<uint16_t*>(dst), w, v, x);
+  } else if (bpp == 3) {
+    alignas(16) uint8_t pattern[48];
+    for (int i = 0; i < 48; i += 3) {
+      pattern[i] = static_cast<uint8_t>(packed);
+      pattern[i + 1] = static_cast<uint8_t>(packed >> 8);
+      pattern[i + 2] = static_cast<uint8_t>(packed >> 16);
+    }
+    for (int y = 0; y < h; ++y, dst += pitch) fillRow24(dst, w, pattern);
+  }
+}
+
+void copyPixels(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int bpp, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  size_t rowBytes = static_cast<size_t>(w) * bpp;
+  if (dst == src && dstPitch == srcPitch) return;
+  if (overlapsForward(dst, src, dstPitch, srcPitch, static_cast<int>(rowBytes), h)) {
+    // Bottom row first; memmove takes care of overlap inside a row.
+    for (int y = h - 1; y >= 0; --y)
+      std::memmove(dst + static_cast<ptrdiff_t>(y) * dstPitch, src + static_cast<ptrdiff_t>(y) * srcPitch,
+                   rowBytes);
+    return;
+  }
+  if (dstPitch == srcPitch && static_cast<size_t>(dstPitch) == rowBytes) {
+    std::memmove(dst, src, rowBytes * h);
+    return;
+  }
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) std::memmove(dst, src, rowBytes);
+}
+
+void copyPixelsKeyed(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int bpp, int w, int h,
+                     uint32_t key, uint32_t keyMask) {
+  if (w <= 0 || h <= 0) return;
+  key &= keyMask;
+  bool backward = overlapsForward(dst, src, dstPitch, srcPitch, w * bpp, h);
+  for (int j = 0; j < h; ++j) {
+    int y = backward ? h - 1 - j : j;
+    uint8_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+    const uint8_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
+    // Within one row an overlapping copy to the right must run right to left.
+    bool rowBackward = backward && d > s && d < s + w * bpp;
+    if (bpp == 4) {
+      if (rowBackward)
+        keyedRowBackward(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key, keyMask);
+      else
+        keyedRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key, keyMask);
+    } else if (bpp == 2) {
+      if (rowBackward)
+        keyedRowBackward(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, key, keyMask);
+      else
+        keyedRow16(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, key, keyMask);
+    } else if (bpp == 3) {
+      keyedRow24(d, s, w, key, keyMask, rowBackward);
+    }
+  }
+}
