@@ -1,5 +1,15 @@
-// Making and closing the FileSystem (placeholder until files are built).
+// Making and closing the run's one FileSystem.
+#include "platform/file_system.h"
 #include "platform/platform_runtime.h"
 
-FileSystem* PlatformRuntime::openFileSystem() { return nullptr; }
-void PlatformRuntime::closeFileSystem(FileSystem*) {}
+FileSystem* PlatformRuntime::openFileSystem() {
+  if (fileSystem) return nullptr;
+  fileSystem = new FileSystem();
+  return fileSystem;
+}
+
+void PlatformRuntime::closeFileSystem(FileSystem* f) {
+  if (!f || f != fileSystem) return;
+  delete fileSystem;
+  fileSystem = nullptr;
+}

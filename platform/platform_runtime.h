@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "krandle/host.h"
@@ -99,6 +100,11 @@ class PlatformRuntime {
   bool executeFile(const char* command);
   void setTitle(const char* title, const char* closePrompt);
   std::string systemProperty(const char* name);
+
+  // CallDLL: loads the library and finds the function (both cached for the run; failures are not
+  // remembered), then calls it with the two blocks; 0 when either cannot be found.
+  int callDll(std::string_view library, std::string_view function, void* inData, int inSize, void* outData,
+              int outSize);
 
   // Fields.
   SDL_Window* window = nullptr;

@@ -1,8 +1,122 @@
-// The bank module: registration and module life cycle.
+// The bank module: banks, their typed little-endian access, transfers to streams, and CallDLL.
+//
+// Every access is bounded by the bank: in debug mode a range outside it (a negative offset or count
+// included) is the run-time error "Offset out of range"; outside debug mode such an access is refused
+// (a Peek gives 0, a Poke or copy does nothing, ReadBytes and WriteBytes move 0 bytes). Handles are
+// checked in debug mode only.
+#include <cstring>
+#include <set>
+
+#include "commands/bank/bank.h"
+#include "commands/stream/stream.h"
+#include "core/strings.h"
+#include "platform/platform_runtime.h"
+#include "runtime/kr_error.h"
 #include "runtime/modules.h"
 
-void bank_register(RegisterFn fn) {}
+namespace {
+
+std::set<Bank*> liveBanks;
+
+Bank* bankArg(int32_t handle) {
+  Bank* b = handleToPointer<Bank>(handle);
+  if (debugMode && !liveBanks.count(b)) raiseError("krBank does not exist");
+  return b;
+}
+
+// The bank behind `handle` when `count` bytes at `offset` lie inside it; null for a refused access.
+Bank* rangeArg(int32_t handle, int32_t offset, int32_t count) {
+  Bank* b = bankArg(handle);
+  if (b->contains(offset, count)) return b;
+  if (debugMode) raiseError("Offset out of range");
+  return nullptr;
+}
+
+template <typename T>
+T peek(int32_t bank, int32_t offset) {
+  T value{};
+  if (Bank* b = rangeArg(bank, offset, sizeof(T))) std::memcpy(&value, b->data + offset, sizeof(T));
+  return value;
+}
+
+template <typename T>
+void poke(int32_t bank, int32_t offset, T value) {
+  if (Bank* b = rangeArg(bank, offset, sizeof(T))) std::memcpy(b->data + offset, &value, sizeof(T));
+}
+
+int32_t createBank(int32_t size) {
+  Bank* b = new Bank(size);
+  liveBanks.insert(b);
+  return pointerToHandle(b);
+}
+
+void freeBank(int32_t handle) {
+  Bank* b = handleToPointer<Bank>(handle);
+  if (liveBanks.erase(b)) delete b;
+}
+
+int32_t bankSize(int32_t bank) { return bankArg(bank)->size; }
+void resizeBank(int32_t bank, int32_t size) { bankArg(bank)->resize(size); }
+
+void copyBank(int32_t srcBank, int32_t srcOffset, int32_t destBank, int32_t destOffset, int32_t count) {
+  Bank* src = rangeArg(srcBank, srcOffset, count);
+  Bank* dest = rangeArg(destBank, destOffset, count);
+  if (src && dest) std::memmove(dest->data + destOffset, src->data + srcOffset, static_cast<size_t>(count));
+}
+
+int32_t peekByte(int32_t bank, int32_t offset) { return peek<uint8_t>(bank, offset); }
+int32_t peekShort(int32_t bank, int32_t offset) { return peek<uint16_t>(bank, offset); }
+int32_t peekInt(int32_t bank, int32_t offset) { return peek<int32_t>(bank, offset); }
+float peekFloat(int32_t bank, int32_t offset) { return peek<float>(bank, offset); }
+void pokeByte(int32_t bank, int32_t offset, int32_t value) { poke<uint8_t>(bank, offset, value); }
+void pokeShort(int32_t bank, int32_t offset, int32_t value) { poke<uint16_t>(bank, offset, value); }
+void pokeInt(int32_t bank, int32_t offset, int32_t value) { poke<int32_t>(bank, offset, value); }
+void pokeFloat(int32_t bank, int32_t offset, float value) { poke<float>(bank, offset, value); }
+
+int32_t readBytes(int32_t bank, int32_t stream, int32_t offset, int32_t count) {
+  Bank* b = rangeArg(bank, offset, count);
+  Stream* s = streamArg(stream);
+  return b && count > 0 ? s->read(b->data + offset, count) : 0;
+}
+
+int32_t writeBytes(int32_t bank, int32_t stream, int32_t offset, int32_t count) {
+  Bank* b = rangeArg(bank, offset, count);
+  Stream* s = streamArg(stream);
+  return b && count > 0 ? s->write(b->data + offset, count) : 0;
+}
+
+int32_t callDll(StringObject* library, StringObject* function, int32_t inBank, int32_t outBank) {
+  StrArg lib(library), fn(function);
+  Bank* in = inBank ? bankArg(inBank) : nullptr;
+  Bank* out = outBank ? bankArg(outBank) : nullptr;
+  return currentPlatform->callDll(lib.view(), fn.view(), in ? in->data : nullptr, in ? in->size : 0,
+                                  out ? out->data : nullptr, out ? out->size : 0);
+}
+
+}  // namespace
+
+void bank_register(RegisterFn fn) {
+  KR_REG(fn, "%CreateBank%size=0", createBank);
+  KR_REG(fn, "FreeBank%bank", freeBank);
+  KR_REG(fn, "%BankSize%bank", bankSize);
+  KR_REG(fn, "ResizeBank%bank%size", resizeBank);
+  KR_REG(fn, "CopyBank%src_bank%src_offset%dest_bank%dest_offset%count", copyBank);
+  KR_REG(fn, "%PeekByte%bank%offset", peekByte);
+  KR_REG(fn, "%PeekShort%bank%offset", peekShort);
+  KR_REG(fn, "%PeekInt%bank%offset", peekInt);
+  KR_REG(fn, "#PeekFloat%bank%offset", peekFloat);
+  KR_REG(fn, "PokeByte%bank%offset%value", pokeByte);
+  KR_REG(fn, "PokeShort%bank%offset%value", pokeShort);
+  KR_REG(fn, "PokeInt%bank%offset%value", pokeInt);
+  KR_REG(fn, "PokeFloat%bank%offset#value", pokeFloat);
+  KR_REG(fn, "%ReadBytes%bank%file%offset%count", readBytes);
+  KR_REG(fn, "%WriteBytes%bank%file%offset%count", writeBytes);
+  KR_REG(fn, "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", callDll);
+}
 
 bool bank_create() { return true; }
 
-void bank_destroy() {}
+void bank_destroy() {
+  for (Bank* b : liveBanks) delete b;
+  liveBanks.clear();
+}

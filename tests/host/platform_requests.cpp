@@ -1,5 +1,6 @@
 // A host's stop, run and end requests sent from its own thread while a program runs, and the timing
 // commands as a program reaches them: through the addresses that symValue gives.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "krandle/host.h"
+#include "platform/platform_runtime.h"
 
 namespace {
 
@@ -105,6 +107,86 @@ TEST(PlatformRequests, EndWhileSuspendedAndRequestsWithoutAProgram) {
   EXPECT_EQ(d.stops, 1);
   EXPECT_EQ(d.runs, 0);
   EXPECT_EQ(d.infos + d.errors, 0);
+}
+
+// The window's close button, as SDL reports it.
+void pressCloseButton() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(currentPlatform->window);
+  SDL_PushEvent(&e);
+}
+
+// Returns (and so reports "Program has ended") only if the close button was ignored.
+void delaysAWhile() {
+  auto delay = routine<void (*)(int)>("Delay%millisecs");
+  for (int i = 0; i < 1000; ++i) {
+    delay(1);
+    ++loops;
+  }
+}
+
+void closedWithoutPrompt() {
+  pressCloseButton();
+  delaysAWhile();
+}
+
+// Without a display to show the prompt on, its text goes to standard error and OK is the answer.
+void closedWithPrompt() {
+  currentPlatform->setTitle("My Game", "Really quit?");
+  pressCloseButton();
+  delaysAWhile();
+}
+
+TEST(CloseButton, EndsTheProgramQuietlyAfterThePrompt) {
+  CountingDebugger plain;
+  loops = 0;
+  runtimeGetRuntime()->execute(closedWithoutPrompt, "", &plain, false, 0);
+  EXPECT_EQ(loops, 0);
+  EXPECT_EQ(plain.infos + plain.errors, 0);
+
+  CountingDebugger prompted;
+  testing::internal::CaptureStderr();
+  runtimeGetRuntime()->execute(closedWithPrompt, "", &prompted, false, 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("My Game: Really quit?"), std::string::npos) << err;
+  EXPECT_EQ(loops, 0);
+  EXPECT_EQ(prompted.infos + prompted.errors, 0);
+}
+
+std::string titleSeen;
+bool onTopSeen = false;
+
+void readsWindow() {
+  titleSeen = SDL_GetWindowTitle(currentPlatform->window);
+  onTopSeen = SDL_GetWindowFlags(currentPlatform->window) & SDL_WINDOW_ALWAYS_ON_TOP;
+}
+
+void setsTitle() {
+  currentPlatform->setTitle("Star Catcher", "");
+  readsWindow();
+}
+
+TEST(Window, TitleAndTopmostFollowTheFlags) {
+  struct Case {
+    void (*code)();
+    int flags;
+    const char* title;
+    bool onTop;
+  } cases[] = {
+      {readsWindow, 0, "Krandle Runtime Window", false},
+      {readsWindow, 2, " ", false},
+      {readsWindow, 1, "Krandle Runtime Window", true},
+      {setsTitle, 2, "Star Catcher", false},
+  };
+  for (const Case& c : cases) {
+    CountingDebugger d;
+    titleSeen.clear();
+    runtimeGetRuntime()->execute(c.code, "", &d, false, c.flags);
+    EXPECT_EQ(titleSeen, c.title) << "flags " << c.flags;
+    EXPECT_EQ(onTopSeen, c.onTop) << "flags " << c.flags;
+  }
 }
 
 int timerTicks = -1, secondWait = -1, afterDelayMs = -1;

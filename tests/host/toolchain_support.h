@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,11 +19,16 @@ extern char** environ;
 
 namespace toolchain_test {
 
-inline std::string makeTempDir(const char* pattern = "/tmp/krandle-tc-XXXXXX") {
-  std::string dir = pattern;
-  if (!mkdtemp(dir.data())) std::abort();
-  return dir;
-}
+// A fresh directory, removed with everything in it when the object goes.
+struct TempDir {
+  explicit TempDir(const char* pattern = "/tmp/krandle-tc-XXXXXX") : path(pattern) {
+    if (!mkdtemp(path.data())) std::abort();
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+};
 
 inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -1,0 +1,145 @@
+// File streams and banks against their plain baselines, each in one run of one process:
+//  - WriteInt then ReadInt of 10 MB through a file stream, against fwrite/fread of the same integers
+//    one at a time (target: within 2x of stdio);
+//  - PokeInt then PeekInt over a bank, against the same stores and loads on raw memory (target: at
+//    least 0.5x the raw speed).
+// The commands are called through the addresses a host gets from the symbol walk, as compiled code
+// calls them, inside a real run.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "core/strings.h"
+#include "krandle/host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+constexpr int kInts = 10 * 1024 * 1024 / 4;
+constexpr int kBankBytes = 64 * 1024;
+constexpr int kBankPasses = 400;
+constexpr const char* kStreamFile = "bench_files_stream.bin";
+constexpr const char* kStdioFile = "bench_files_stdio.bin";
+
+struct {
+  int (*writeFile)(StringObject*);
+  int (*readFile)(StringObject*);
+  void (*closeFile)(int);
+  void (*writeInt)(int, int);
+  int (*readInt)(int);
+  int (*createBank)(int);
+  void (*freeBank)(int);
+  void (*pokeInt)(int, int, int);
+  int (*peekInt)(int, int);
+} cmd;
+
+double streamSeconds, stdioSeconds, bankSeconds, rawSeconds;
+long long checkStream, checkStdio, checkBank, checkRaw;
+
+void benchStreams() {
+  Clock::time_point t = Clock::now();
+  int f = cmd.writeFile(newString(kStreamFile));
+  for (int i = 0; i < kInts; ++i) cmd.writeInt(f, i * 7);
+  cmd.closeFile(f);
+  f = cmd.readFile(newString(kStreamFile));
+  for (int i = 0; i < kInts; ++i) checkStream += cmd.readInt(f);
+  cmd.closeFile(f);
+  streamSeconds = secondsSince(t);
+
+  t = Clock::now();
+  FILE* out = std::fopen(kStdioFile, "wb");
+  for (int i = 0; i < kInts; ++i) {
+    int v = i * 7;
+    std::fwrite(&v, 4, 1, out);
+  }
+  std::fclose(out);
+  FILE* in = std::fopen(kStdioFile, "rb");
+  for (int i = 0; i < kInts; ++i) {
+    int v = 0;
+    if (std::fread(&v, 4, 1, in) == 1) checkStdio += v;
+  }
+  std::fclose(in);
+  stdioSeconds = secondsSince(t);
+  std::remove(kStreamFile);
+  std::remove(kStdioFile);
+}
+
+void benchBanks() {
+  int bank = cmd.createBank(kBankBytes);
+  Clock::time_point t = Clock::now();
+  for (int pass = 0; pass < kBankPasses; ++pass) {
+    for (int off = 0; off < kBankBytes; off += 4) cmd.pokeInt(bank, off, off + pass);
+    for (int off = 0; off < kBankBytes; off += 4) checkBank += cmd.peekInt(bank, off);
+  }
+  bankSeconds = secondsSince(t);
+  cmd.freeBank(bank);
+
+  // The same accesses on plain memory, kept as real loads and stores one at a time.
+  static unsigned char raw[kBankBytes];
+  volatile unsigned char* p = raw;
+  t = Clock::now();
+  for (int pass = 0; pass < kBankPasses; ++pass) {
+    for (int off = 0; off < kBankBytes; off += 4) *reinterpret_cast<volatile int*>(p + off) = off + pass;
+    for (int off = 0; off < kBankBytes; off += 4) checkRaw += *reinterpret_cast<volatile int*>(p + off);
+  }
+  rawSeconds = secondsSince(t);
+}
+
+void program() {
+  benchStreams();
+  benchBanks();
+}
+
+struct QuietDebugger : krandle::Debugger {
+  void debugRun() override {}
+  void debugStop() override {}
+  void debugStmt(int, int) override {}
+  void debugEnter(int, int, int) override {}
+  void debugLeave() override {}
+  void debugInfo(const char*) override {}
+  void debugError(const char* m) override { std::fprintf(stderr, "error: %s\n", m); }
+  void debugLog(const char*) override {}
+  int debugSys(void*) override { return 0; }
+};
+
+template <typename F>
+bool bind(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
+  auto it = symbols.find(declaration);
+  if (it == symbols.end()) {
+    std::fprintf(stderr, "missing command %s\n", declaration);
+    return false;
+  }
+  f = reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  krandle::HostRuntime* host = runtimeGetRuntime();
+  std::map<std::string, int> symbols;
+  while (const char* d = host->nextSym()) symbols[d] = host->symValue(d);
+  bool ok = bind(symbols, cmd.writeFile, "%WriteFile$filename") &&
+            bind(symbols, cmd.readFile, "%ReadFile$filename") &&
+            bind(symbols, cmd.closeFile, "CloseFile%file_stream") &&
+            bind(symbols, cmd.writeInt, "WriteInt%stream%int") && bind(symbols, cmd.readInt, "%ReadInt%stream") &&
+            bind(symbols, cmd.createBank, "%CreateBank%size=0") && bind(symbols, cmd.freeBank, "FreeBank%bank") &&
+            bind(symbols, cmd.pokeInt, "PokeInt%bank%offset%value") &&
+            bind(symbols, cmd.peekInt, "%PeekInt%bank%offset");
+  if (!ok) return 1;
+  QuietDebugger debugger;
+  host->execute(program, "", &debugger, false, 0);
+
+  std::printf("stream WriteInt+ReadInt 10 MB: %.3f s, stdio fwrite+fread: %.3f s, ratio %.2fx (target <= 2x)%s\n",
+              streamSeconds, stdioSeconds, streamSeconds / stdioSeconds,
+              checkStream == checkStdio ? "" : " CHECKSUM MISMATCH");
+  double ops = 2.0 * kBankPasses * (kBankBytes / 4);
+  std::printf("bank PokeInt+PeekInt: %.1f Mops/s, raw memory: %.1f Mops/s, speed %.2fx of raw (target >= 0.5x)%s\n",
+              ops / bankSeconds / 1e6, ops / rawSeconds / 1e6, rawSeconds / bankSeconds,
+              checkBank == checkRaw ? "" : " CHECKSUM MISMATCH");
+  return 0;
+}

@@ -1,0 +1,27 @@
+// A bank: a block of raw memory that a program creates, resizes, peeks and pokes.
+//
+// Bytes 0 ... size - 1 are the bank; they read as 0 until written. The capacity, a multiple of 16, only
+// grows: shrinking keeps the block, growing within the capacity zeroes the new bytes, and growing past
+// it moves the data to a block about half as large again.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+struct Bank {
+  uint8_t* data = nullptr;
+  int32_t size = 0;
+  int32_t capacity = 0;
+
+  // A negative size counts as 0. Throws std::bad_alloc when the block cannot be had.
+  explicit Bank(int32_t size);
+  ~Bank();
+  Bank(const Bank&) = delete;
+  Bank& operator=(const Bank&) = delete;
+
+  void resize(int32_t newSize);  // a negative size counts as 0
+
+  // True when bytes offset ... offset + count - 1 all lie inside the bank (count 0 included).
+  bool contains(int32_t offset, int32_t count) const {
+    return offset >= 0 && count >= 0 && static_cast<int64_t>(offset) + count <= size;
+  }
+};
