@@ -107,7 +107,7 @@ struct QuietDebugger : krandle::Debugger {
 };
 
 template <typename F>
-bool bind(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
+bool lookUp(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
   auto it = symbols.find(declaration);
   if (it == symbols.end()) {
     std::fprintf(stderr, "missing command %s\n", declaration);
@@ -123,13 +123,13 @@ int main() {
   krandle::HostRuntime* host = runtimeGetRuntime();
   std::map<std::string, int> symbols;
   while (const char* d = host->nextSym()) symbols[d] = host->symValue(d);
-  bool ok = bind(symbols, cmd.writeFile, "%WriteFile$filename") &&
-            bind(symbols, cmd.readFile, "%ReadFile$filename") &&
-            bind(symbols, cmd.closeFile, "CloseFile%file_stream") &&
-            bind(symbols, cmd.writeInt, "WriteInt%stream%int") && bind(symbols, cmd.readInt, "%ReadInt%stream") &&
-            bind(symbols, cmd.createBank, "%CreateBank%size=0") && bind(symbols, cmd.freeBank, "FreeBank%bank") &&
-            bind(symbols, cmd.pokeInt, "PokeInt%bank%offset%value") &&
-            bind(symbols, cmd.peekInt, "%PeekInt%bank%offset");
+  bool ok = lookUp(symbols, cmd.writeFile, "%WriteFile$filename") &&
+            lookUp(symbols, cmd.readFile, "%ReadFile$filename") &&
+            lookUp(symbols, cmd.closeFile, "CloseFile%file_stream") &&
+            lookUp(symbols, cmd.writeInt, "WriteInt%stream%int") && lookUp(symbols, cmd.readInt, "%ReadInt%stream") &&
+            lookUp(symbols, cmd.createBank, "%CreateBank%size=0") && lookUp(symbols, cmd.freeBank, "FreeBank%bank") &&
+            lookUp(symbols, cmd.pokeInt, "PokeInt%bank%offset%value") &&
+            lookUp(symbols, cmd.peekInt, "%PeekInt%bank%offset");
   if (!ok) return 1;
   QuietDebugger debugger;
   host->execute(program, "", &debugger, false, 0);
