@@ -147,23 +147,30 @@ int main() {
   bool ok = lookUp(symbols, cmd.writeFile, "%WriteFile$filename") &&
             lookUp(symbols, cmd.readFile, "%ReadFile$filename") &&
             lookUp(symbols, cmd.closeFile, "CloseFile%file_stream") &&
-            lookUp(symbols, cmd.writeInt, "WriteInt%stream%int") && lookUp(symbols, cmd.readInt, "%ReadInt%stream") &&
-            lookUp(symbols, cmd.createBank, "%CreateBank%size=0") && lookUp(symbols, cmd.freeBank, "FreeBank%bank") &&
+            lookUp(symbols, cmd.writeInt, "WriteInt%stream%int") &&
+            lookUp(symbols, cmd.readInt, "%ReadInt%stream") &&
+            lookUp(symbols, cmd.createBank, "%CreateBank%size=0") &&
+            lookUp(symbols, cmd.freeBank, "FreeBank%bank") &&
             lookUp(symbols, cmd.pokeInt, "PokeInt%bank%offset%value") &&
             lookUp(symbols, cmd.peekInt, "%PeekInt%bank%offset");
   if (!ok) return 1;
   QuietDebugger debugger;
   host->execute(program, "", &debugger, false, 0);
 
-  std::printf("stream WriteInt+ReadInt 10 MB: %.3f s, stdio fwrite+fread: %.3f s, ratio %.2fx (target <= 2x)%s\n",
-              streamSeconds, stdioSeconds, streamSeconds / stdioSeconds,
-              checkStream == checkStdio ? "" : " CHECKSUM MISMATCH");
+  std::printf(
+      "stream WriteInt+ReadInt 10 MB: %.3f s, stdio fwrite+fread: %.3f s, ratio %.2fx (target <= 2x)%s\n",
+      streamSeconds, stdioSeconds, streamSeconds / stdioSeconds,
+      checkStream == checkStdio ? "" : " CHECKSUM MISMATCH");
   double ops = 2.0 * kBankPasses * (kBankBytes / 4);
-  std::printf("bank PokeInt+PeekInt: %.1f Mops/s; raw memory, inline: %.1f Mops/s, speed %.2fx of raw (target >= 0.5x)%s\n",
-              ops / bankSeconds / 1e6, ops / rawSeconds / 1e6, rawSeconds / bankSeconds,
-              checkBank == checkRaw ? "" : " CHECKSUM MISMATCH");
-  std::printf("bank PokeInt+PeekInt against raw memory through one plain call per access: %.1f Mops/s, speed %.2fx%s\n",
-              ops / rawCallSeconds / 1e6, rawCallSeconds / bankSeconds,
-              checkBank == checkRawCall ? "" : " CHECKSUM MISMATCH");
+  std::printf(
+      "bank PokeInt+PeekInt: %.1f Mops/s; raw memory, inline: %.1f Mops/s, speed %.2fx of raw (target >= "
+      "0.5x)%s\n",
+      ops / bankSeconds / 1e6, ops / rawSeconds / 1e6, rawSeconds / bankSeconds,
+      checkBank == checkRaw ? "" : " CHECKSUM MISMATCH");
+  std::printf(
+      "bank PokeInt+PeekInt against raw memory through one plain call per access: %.1f Mops/s, speed "
+      "%.2fx%s\n",
+      ops / rawCallSeconds / 1e6, rawCallSeconds / bankSeconds,
+      checkBank == checkRawCall ? "" : " CHECKSUM MISMATCH");
   return 0;
 }
