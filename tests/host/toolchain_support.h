@@ -78,8 +78,16 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
 inline std::string compileC(const std::string& dir, const std::string& name, const std::string& source,
                             const std::vector<std::string>& extraFlags = {}) {
   writeText(dir + "/" + name + ".c", source);
-  std::vector<std::string> argv = {"/usr/bin/gcc", "-m32", "-c", "-fno-pic", "-mno-sse", "-O1", "-fno-stack-protector",
-                                   "-fno-asynchronous-unwind-tables", "-fno-builtin", "-ffreestanding"};
+  std::vector<std::string> argv = {"/usr/bin/gcc",
+                                   "-m32",
+                                   "-c",
+                                   "-fno-pic",
+                                   "-mno-sse",
+                                   "-O1",
+                                   "-fno-stack-protector",
+                                   "-fno-asynchronous-unwind-tables",
+                                   "-fno-builtin",
+                                   "-ffreestanding"};
   argv.insert(argv.end(), extraFlags.begin(), extraFlags.end());
   argv.insert(argv.end(), {dir + "/" + name + ".c", "-o", dir + "/" + name + ".o"});
   ProcessResult r = runProcess(argv, dir);

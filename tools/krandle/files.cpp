@@ -27,7 +27,8 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& e
   return true;
 }
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode, std::string& error) {
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
+               std::string& error) {
   std::string temp = path + ".tmp" + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
