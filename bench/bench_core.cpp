@@ -95,8 +95,7 @@ void benchObjects() {
     for (int r = 0; r < rounds; ++r) {
       for (int i = 0; i < perRound; ++i) {
         ObjectRecord* o = krObjNew(type);
-        o->fields[0] = i;
-        krObjRelease(o);  // the temporary reference of the New expression; the list keeps its own
+        o->fields[0] = i;  // New's one reference is the list's own
       }
       ObjectRecord* var = nullptr;
       for (int more = krObjEachFirst(&var, type); more; more = krObjEachNext(&var)) acc += var->fields[0];
