@@ -61,10 +61,14 @@ int main(void) {
 
   sayStr(sp(sp(sp(sp(S("mod"), num(__krMod(-7, 3))), num(__krMod(7, -3))), num(__krMod(-3, 5))),
             num(__krMod(-2147483647 - 1, -1))));
-  sayStr(sp(sp(sp(sp(sp(sp(S("abs"), num(__krAbs(-2147483647 - 1))), num(__krAbs(-5))), S("sgn")), num(__krSgn(0))),
-               num(__krSgn(-7))), num(__krSgn(9))));
+  sayStr(sp(
+      sp(sp(sp(sp(sp(S("abs"), num(__krAbs(-2147483647 - 1))), num(__krAbs(-5))), S("sgn")), num(__krSgn(0))),
+         num(__krSgn(-7))),
+      num(__krSgn(9))));
   sayStr(sp(sp(sp(sp(sp(sp(S("float"), flt(__krFSgn(-0.0f))), flt(__krFSgn(-3.0f))), flt(__krFAbs(-0.0f))),
-                  flt(__krFMod(-7.5f, 2.0f))), flt(__krFPow(2.0f, 10.0f))), flt(__krFPow(2.0f, 0.5f))));
+                  flt(__krFMod(-7.5f, 2.0f))),
+               flt(__krFPow(2.0f, 10.0f))),
+            flt(__krFPow(2.0f, 0.5f))));
 
   __krRestore(&data[10]);
   __krReadInt();

@@ -5,10 +5,13 @@
 /* Words: kind 5; used sentinel (fields, next, prev, type 0, references -1); free sentinel; field
  * count; field types. Each sentinel starts linked to itself. */
 extern int vecType[];
-static int tItem[] = {5, 0, (int)&tItem[1], (int)&tItem[1], 0, -1, 0, (int)&tItem[6], (int)&tItem[6], 0, -1,
-                      4, (int)&__krIntType, (int)&__krStrType, (int)&tItem, (int)vecType};
-static int tOther[] = {5, 0, (int)&tOther[1], (int)&tOther[1], 0, -1, 0, (int)&tOther[6], (int)&tOther[6], 0, -1,
-                       2, (int)&__krFltType, (int)&__krCStrType};
+static int tItem[] = {5,           0, (int)&tItem[1],    (int)&tItem[1],    0,
+                      -1,          0, (int)&tItem[6],    (int)&tItem[6],    0,
+                      -1,          4, (int)&__krIntType, (int)&__krStrType, (int)&tItem,
+                      (int)vecType};
+static int tOther[] = {5,  0, (int)&tOther[1],   (int)&tOther[1],   0,
+                       -1, 0, (int)&tOther[6],   (int)&tOther[6],   0,
+                       -1, 2, (int)&__krFltType, (int)&__krCStrType};
 /* A vector of three strings. */
 int vecType[] = {6, 3, (int)&__krStrType};
 
@@ -77,7 +80,9 @@ int main(void) {
   Obj four = __krObjFromHandle(h2, tItem);
   __krObjDelete(four);
   sayStr(sp(sp(sp(sp(sp(sp(sp(S("handles"), num(h1)), num(h1again)), num(h2)), S("gone")),
-                 num(__krObjFromHandle(h2, tItem) != 0)), S("wrong type")), num(__krObjFromHandle(h1, tOther) != 0)));
+                  num(__krObjFromHandle(h2, tItem) != 0)),
+               S("wrong type")),
+            num(__krObjFromHandle(h1, tOther) != 0)));
 
   __krStrStore((Str*)&fields(a)[1], S("one"));
   sayKV("text", __krObjToStr(a));

@@ -3,8 +3,8 @@
  * temporaries no string is left active. */
 #include "kr.h"
 
-static const float floats[] = {0.0f, -0.0f, 1.0f, 0.5f, 1e-6f, 9999999.0f, 10000000.0f, -1.0f, -123.25f,
-                               -2.0f, 1e10f, 5e-7f, -0.05f, 0.001234f, 2.75f};
+static const float floats[] = {0.0f,     -0.0f, 1.0f,  0.5f,  1e-6f,  9999999.0f, 10000000.0f, -1.0f,
+                               -123.25f, -2.0f, 1e10f, 5e-7f, -0.05f, 0.001234f,  2.75f};
 //> 0.000000
 //> -0.000000
 //> 1.000000
@@ -52,7 +52,8 @@ int main(void) {
   const char* pairs[][2] = {{"abc", "abd"}, {"ab", "abc"}, {"b", "abc"}, {"", ""}, {"\xc8", "z"}};
   line = S("compare");
   for (int i = 0; i < 5; ++i)
-    line = __krStrConcat(__krStrConcat(line, S(" ")), __krStrFromInt(sign(__krStrCompare(S(pairs[i][0]), S(pairs[i][1])))));
+    line = __krStrConcat(__krStrConcat(line, S(" ")),
+                         __krStrFromInt(sign(__krStrCompare(S(pairs[i][0]), S(pairs[i][1])))));
   sayStr(line);
 
   Str a = S("ab");
