@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 // Best time of several rounds of `reps` calls, in nanoseconds per call.
 double timeIt(int reps, const std::function<void()>& f) {
   double best = 1e30;
-  for (int round = 0; round < 7; ++round) {
+  for (int round = 0; round < 15; ++round) {
     auto t = Clock::now();
     for (int i = 0; i < reps; ++i) f();
     double ns = std::chrono::duration<double, std::nano>(Clock::now() - t).count() / reps;
@@ -108,7 +108,8 @@ void benchDepth(int depth) {
   });
   report("Line x 64 (640 px each)", line, "raw Bresenham", rawLine, false);
 
-  // WritePixelFast over the whole buffer, per pixel, against raw stores of packed values.
+  // WritePixelFast over the whole buffer, per pixel (ARGB converted by the format's plot routine),
+  // against raw stores of the same values with no conversion.
   a.lock();
   double wpf = timeIt(20, [&] {
     for (int y = 0; y < 480; ++y)
@@ -118,7 +119,7 @@ void benchDepth(int depth) {
   double raw = timeIt(20, [&] {
     for (int y = 0; y < 480; ++y) {
       uint8_t* row = a.pixels() + y * a.rowBytes();
-      for (int x = 0; x < 640; ++x) storePixel(row + x * bpp, bpp, format.pack(static_cast<uint32_t>(x * y)));
+      for (int x = 0; x < 640; ++x) storePixel(row + x * bpp, bpp, static_cast<uint32_t>(x * y));
     }
   });
   report("WritePixelFast per pixel", wpf / (640 * 480), "raw store", raw / (640 * 480), false);
