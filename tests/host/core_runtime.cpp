@@ -45,7 +45,7 @@ TEST_F(CoreRun, PoolBlocksOf512AndFifoReuse) {
   std::vector<StringObject*> made;
   for (int i = 0; i < 513; ++i) made.push_back(newString("x"));
   EXPECT_EQ(stringPoolBlocks(), 2u);
-  EXPECT_EQ(activeStrings, 513);
+  EXPECT_EQ(activeStringCount(), 513);
   // The 513th node lies outside the first block; the first 512 are consecutive nodes of it.
   EXPECT_EQ(made[511], made[0] + 511);
   EXPECT_TRUE(made[512] < made[0] || made[512] >= made[0] + 512);
@@ -56,28 +56,28 @@ TEST_F(CoreRun, PoolBlocksOf512AndFifoReuse) {
   EXPECT_EQ(next, made[512] + 1);
   for (auto* s : made) releaseString(s);
   releaseString(next);
-  EXPECT_EQ(activeStrings, 0);
+  EXPECT_EQ(activeStringCount(), 0);
 }
 
 TEST_F(CoreRun, HelpersOwnTheirArguments) {
   StringObject* var = nullptr;
   StringObject* empty = krStrLoad(&var);
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(activeStrings, 1);
+  EXPECT_EQ(activeStringCount(), 1);
   StringObject* a = krStrConst("ab");
   StringObject* b = krStrConst("cd");
   EXPECT_EQ(krStrConcat(a, b), a);
   EXPECT_EQ(view(a), "abcd");
-  EXPECT_EQ(activeStrings, 2);
+  EXPECT_EQ(activeStringCount(), 2);
   krStrStore(&var, a);
   StringObject* copy = krStrLoad(&var);
   EXPECT_NE(copy, a);
   EXPECT_EQ(view(copy), "abcd");
   krStrStore(&var, copy);  // releases a
-  EXPECT_EQ(activeStrings, 2);
+  EXPECT_EQ(activeStringCount(), 2);
   krStrRelease(var);
   krStrRelease(empty);
-  EXPECT_EQ(activeStrings, 0);
+  EXPECT_EQ(activeStringCount(), 0);
   // Long texts grow past the small classes and keep embedded NULs.
   StringObject* s = newString(std::string_view("a\0b", 3));
   for (int i = 0; i < 10; ++i) s = krStrConcat(s, krStrLoad(&s));
@@ -96,7 +96,7 @@ TEST_F(CoreRun, CompareTable) {
     int r = krStrCompare(krStrConst(c.a), krStrConst(c.b));
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
   }
-  EXPECT_EQ(activeStrings, 0);
+  EXPECT_EQ(activeStringCount(), 0);
 }
 
 TEST_F(CoreRun, DestroyFreesEveryRegisteredBlock) {
@@ -107,7 +107,7 @@ TEST_F(CoreRun, DestroyFreesEveryRegisteredBlock) {
   EXPECT_GT(coreBlockCount(), 2u);
   basic_destroy();
   EXPECT_EQ(coreBlockCount(), 0u);
-  EXPECT_EQ(activeStrings, 0);
+  EXPECT_EQ(activeStringCount(), 0);
 }
 
 // A run whose compiled code is a plain function; returns the debugger's last event.
