@@ -26,7 +26,8 @@ double bestSeconds(F&& work, int rounds = 5) {
 }
 
 void report(const char* what, double ours, double baseline) {
-  std::printf("%-34s ours %8.2f ms  baseline %8.2f ms  ratio %.2f\n", what, ours * 1e3, baseline * 1e3, baseline / ours);
+  std::printf("%-34s ours %8.2f ms  baseline %8.2f ms  ratio %.2f\n", what, ours * 1e3, baseline * 1e3,
+              baseline / ours);
 }
 
 volatile int sink;
@@ -95,8 +96,7 @@ void benchObjects() {
     for (int r = 0; r < rounds; ++r) {
       for (int i = 0; i < perRound; ++i) {
         ObjectRecord* o = krObjNew(type);
-        o->fields[0] = i;
-        krObjRelease(o);  // the temporary reference of the New expression; the list keeps its own
+        o->fields[0] = i;  // New's one reference is the list's own
       }
       ObjectRecord* var = nullptr;
       for (int more = krObjEachFirst(&var, type); more; more = krObjEachNext(&var)) acc += var->fields[0];
@@ -138,7 +138,8 @@ void benchFloatText() {
   double base = bestSeconds([&] {
     size_t acc = 0;
     for (int r = 0; r < rounds; ++r)
-      for (float v : values) acc += static_cast<size_t>(std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v)));
+      for (float v : values)
+        acc += static_cast<size_t>(std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v)));
     sink = static_cast<int>(acc);
   });
   report("float to text", ours, base);

@@ -2,6 +2,8 @@
  * clipping, pixel copies, origins, Viewport with Cls, GetColor, and the mode queries. */
 #include "kr.h"
 
+//> start-up 400 300 1
+//> endgraphics kept 1
 //> window shares pixels 1
 //> window flip keeps back 1
 //> fullscreen separate 0
@@ -112,6 +114,7 @@ static void copying(void) {
 //> modes listed 1
 //> 1024x768 at 16 24 32: 1 1 1
 //> depth 0 never 0
+//> back to start-up 400 300
 static void modes(void) {
   sayKI("drivers", _fcountgfxdrivers());
   Str name = _fgfxdrivername(1);
@@ -127,9 +130,20 @@ static void modes(void) {
 }
 
 int main(void) {
+  /* The start-up display is a 400 x 300 window with the front buffer current; EndGraphics keeps it
+   * until the program opens a display of its own, then returns to it. */
+  int startFront = _ffrontbuffer();
+  sayKV("start-up", __krStrConcat(__krStrConcat(__krStrFromInt(_fgraphicswidth()), S(" ")),
+      __krStrConcat(__krStrConcat(__krStrFromInt(_fgraphicsheight()), S(" ")),
+      __krStrFromInt(_fgraphicsbuffer() == startFront))));
+  _fendgraphics();
+  sayKI("endgraphics kept", _ffrontbuffer() == startFront);
   buffers();
   clearing();
   copying();
   modes();
+  _fendgraphics();
+  sayKV("back to start-up", __krStrConcat(__krStrConcat(__krStrFromInt(_fgraphicswidth()), S(" ")),
+      __krStrFromInt(_fgraphicsheight())));
   return 0;
 }
