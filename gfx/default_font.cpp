@@ -1,5 +1,13 @@
-// Placeholder font hooks until the font code provides them: no default font, nothing to free.
+// The display's default font, and freeing every font of a display.
+#include "gfx/font.h"
+#include "gfx/font_raster.h"
 #include "gfx/graphics.h"
 
-Font* loadDefaultFont(Graphics&) { return nullptr; }
-void freeAllFonts(Graphics& g) { g.fonts.clear(); }
+Font* loadDefaultFont(Graphics& g) { return loadFont(g, "courier", 12, 0); }
+
+void freeAllFonts(Graphics& g) {
+  while (!g.fonts.empty()) freeFont(g, *g.fonts.begin());
+  // Font files offered to the face look-up stay only as long as the display that loaded them.
+  if (!g.fontFiles.empty()) unregisterFontFiles();
+  g.fontFiles.clear();
+}

@@ -11,5 +11,10 @@ if [ -n "${DISPLAY:-}" ]; then
   exec ../../bin/star-catcher
 fi
 echo "No display: Star Catcher plays itself on a virtual display."
+rm -f last-frame.bmp
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../../bin/star-catcher headless
+if [ ! -f last-frame.bmp ]; then
+  echo "The demo stopped before its last frame (see the messages above)." >&2
+  exit 1
+fi
 echo "Its last frame is saved in $(pwd)/last-frame.bmp"

@@ -1,4 +1,73 @@
-// Graphics commands: font.
+// Graphics commands: fonts, measuring and drawing text.
 #include "commands/graphics/graphics_parts.h"
+#include "core/strings.h"
+#include "gfx/font.h"
+#include "gfx/graphics_state.h"
 
-void fontCommands_register(RegisterFn fn) {}
+namespace {
+
+Font* fontArg(int32_t handle) {
+  Font* f = reinterpret_cast<Font*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)));
+  if (debugMode && !(gfxState.graphics && isFont(*gfxState.graphics, f))) raiseError("Font does not exist");
+  return f;
+}
+
+int32_t cmdLoadFont(StringObject* name, int32_t height, int32_t bold, int32_t italic, int32_t underline) {
+  StrArg n(name);
+  if (!gfxState.graphics) return 0;
+  int style = (bold ? kFontBold : 0) | (italic ? kFontItalic : 0) | (underline ? kFontUnderline : 0);
+  return handleOf(loadFont(*gfxState.graphics, n.view(), height, style));
+}
+
+void cmdSetFont(int32_t handle) {
+  Font* f = fontArg(handle);
+  gfxState.currentFont = f;
+  if (gfxState.currentBuffer) gfxState.currentBuffer->font = f;
+}
+
+void cmdFreeFont(int32_t handle) {
+  Font* f = fontArg(handle);
+  Graphics* g = gfxState.graphics;
+  if (!g || !isFont(*g, f)) return;
+  if (f == gfxState.currentFont) {
+    gfxState.currentFont = g->defaultFont;
+    if (gfxState.currentBuffer) gfxState.currentBuffer->font = g->defaultFont;
+  }
+  freeFont(*g, f);
+}
+
+int32_t cmdFontWidth() { return gfxState.currentFont ? gfxState.currentFont->maxWidth : 0; }
+int32_t cmdFontHeight() { return gfxState.currentFont ? gfxState.currentFont->height : 0; }
+
+int32_t cmdStringWidth(StringObject* s) {
+  StrArg text(s);
+  return gfxState.currentFont ? gfxState.currentFont->stringWidth(text.view()) : 0;
+}
+
+int32_t cmdStringHeight(StringObject* s) {
+  StrArg text(s);
+  return cmdFontHeight();
+}
+
+void cmdText(int32_t x, int32_t y, StringObject* s, int32_t centreX, int32_t centreY) {
+  StrArg text(s);
+  Canvas* c = gfxState.currentBuffer;
+  Font* f = gfxState.currentFont;
+  if (!c || !f) return;
+  if (centreX) x -= f->stringWidth(text.view()) / 2;
+  if (centreY) y -= f->height / 2;
+  drawText(*c, x, y, text.view());
+}
+
+}  // namespace
+
+void fontCommands_register(RegisterFn fn) {
+  KR_REG(fn, "%LoadFont$fontname%height=12%bold=0%italic=0%underline=0", cmdLoadFont);
+  KR_REG(fn, "SetFont%font", cmdSetFont);
+  KR_REG(fn, "FreeFont%font", cmdFreeFont);
+  KR_REG(fn, "%FontWidth", cmdFontWidth);
+  KR_REG(fn, "%FontHeight", cmdFontHeight);
+  KR_REG(fn, "%StringWidth$string", cmdStringWidth);
+  KR_REG(fn, "%StringHeight$string", cmdStringHeight);
+  KR_REG(fn, "Text%x%y$text%centre_x=0%centre_y=0", cmdText);
+}

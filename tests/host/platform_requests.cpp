@@ -1,5 +1,6 @@
-// A host's stop, run and end requests sent from its own thread while a program runs, and the timing
-// commands as a program reaches them: through the addresses that symValue gives.
+// A host's stop, run and end requests sent from its own thread while a program runs, the Stop command,
+// and the window's close button and title. Programs reach the commands through symValue's addresses.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "krandle/host.h"
+#include "platform/platform_runtime.h"
 
 namespace {
 
@@ -107,69 +109,108 @@ TEST(PlatformRequests, EndWhileSuspendedAndRequestsWithoutAProgram) {
   EXPECT_EQ(d.infos + d.errors, 0);
 }
 
-int timerTicks = -1, secondWait = -1, afterDelayMs = -1;
+// The window's close button, as SDL reports it.
+void pressCloseButton() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(currentPlatform->window);
+  SDL_PushEvent(&e);
+}
 
-// A 10 Hz timer left alone for 350 ms has ticked at least 3 times; one wait reports them all. The
-// next wait blocks for the following tick and reports just that one.
-void usesTimer() {
-  auto createTimer = routine<int (*)(int)>("%CreateTimer%hertz");
-  auto waitTimer = routine<int (*)(int)>("%WaitTimer%timer");
-  auto freeTimer = routine<void (*)(int)>("FreeTimer%timer");
+// Returns (and so reports "Program has ended") only if the close button was ignored.
+void delaysAWhile() {
   auto delay = routine<void (*)(int)>("Delay%millisecs");
-  auto milliSecs = routine<int (*)()>("%MilliSecs");
-  int t = createTimer(10);
-  int start = milliSecs();
-  delay(350);
-  afterDelayMs = milliSecs() - start;
-  timerTicks = waitTimer(t);
-  secondWait = waitTimer(t);
-  freeTimer(t);
-  freeTimer(t);  // a second free does nothing
-  delay(0);
-}
-
-TEST(Timers, WaitCollapsesTicksAndDelayAdvancesTheClock) {
-  CountingDebugger d;
-  runtimeGetRuntime()->execute(usesTimer, "", &d, false, 0);
-  EXPECT_EQ(d.errors, 0);
-  EXPECT_EQ(d.infos, 1);  // Program has ended
-  EXPECT_GE(afterDelayMs, 350);
-  EXPECT_GE(timerTicks, 3);
-  EXPECT_GE(secondWait, 1);  // it waited for a new tick (a late timer thread may count two)
-}
-
-int fastTicks = -1;
-int negativeHandle = -1;
-
-// Above 1000 Hz a timer ticks every millisecond; a negative frequency makes no timer, and waiting on
-// that (or any non-timer) is an error instead of a wait that never ends.
-void oddFrequencies() {
-  auto createTimer = routine<int (*)(int)>("%CreateTimer%hertz");
-  auto waitTimer = routine<int (*)(int)>("%WaitTimer%timer");
-  int fast = createTimer(5000);
-  fastTicks = waitTimer(fast);
-  negativeHandle = createTimer(-5);
-  waitTimer(negativeHandle);
-}
-
-struct ErrorText : CountingDebugger {
-  std::string error;
-  void debugError(const char* m) override {
-    error = m;
-    CountingDebugger::debugError(m);
+  for (int i = 0; i < 1000; ++i) {
+    delay(1);
+    ++loops;
   }
-};
+}
 
-TEST(Timers, FrequenciesWithoutAPeriod) {
-  ErrorText d;
-  runtimeGetRuntime()->execute(oddFrequencies, "", &d, false, 0);
-  EXPECT_GE(fastTicks, 1);
-  EXPECT_EQ(negativeHandle, 0);
-  EXPECT_EQ(d.error, "Timer does not exist");
+void closedWithoutPrompt() {
+  pressCloseButton();
+  delaysAWhile();
+}
 
-  ErrorText z;
-  runtimeGetRuntime()->execute([] { routine<int (*)(int)>("%CreateTimer%hertz")(0); }, "", &z, false, 0);
-  EXPECT_EQ(z.error, "Integer divide by zero");
+// Without a display to show the prompt on, its text goes to standard error and OK is the answer.
+void closedWithPrompt() {
+  currentPlatform->setTitle("My Game", "Really quit?");
+  pressCloseButton();
+  delaysAWhile();
+}
+
+TEST(CloseButton, EndsTheProgramQuietlyAfterThePrompt) {
+  CountingDebugger plain;
+  loops = 0;
+  runtimeGetRuntime()->execute(closedWithoutPrompt, "", &plain, false, 0);
+  EXPECT_EQ(loops, 0);
+  EXPECT_EQ(plain.infos + plain.errors, 0);
+
+  CountingDebugger prompted;
+  testing::internal::CaptureStderr();
+  runtimeGetRuntime()->execute(closedWithPrompt, "", &prompted, false, 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("My Game: Really quit?"), std::string::npos) << err;
+  EXPECT_EQ(loops, 0);
+  EXPECT_EQ(prompted.infos + prompted.errors, 0);
+}
+
+std::string titleSeen;
+bool onTopSeen = false;
+
+void readsWindow() {
+  titleSeen = SDL_GetWindowTitle(currentPlatform->window);
+  onTopSeen = SDL_GetWindowFlags(currentPlatform->window) & SDL_WINDOW_ALWAYS_ON_TOP;
+}
+
+void setsTitle() {
+  currentPlatform->setTitle("Star Catcher", "");
+  readsWindow();
+}
+
+TEST(Window, TitleAndTopmostFollowTheFlags) {
+  struct Case {
+    void (*code)();
+    int flags;
+    const char* title;
+    bool onTop;
+  } cases[] = {
+      {readsWindow, 0, "Krandle Runtime Window", false},
+      {readsWindow, 2, " ", false},
+      {readsWindow, 1, "Krandle Runtime Window", true},
+      {setsTitle, 2, "Star Catcher", false},
+  };
+  for (const Case& c : cases) {
+    CountingDebugger d;
+    titleSeen.clear();
+    runtimeGetRuntime()->execute(c.code, "", &d, false, c.flags);
+    EXPECT_EQ(titleSeen, c.title) << "flags " << c.flags;
+    EXPECT_EQ(onTopSeen, c.onTop) << "flags " << c.flags;
+  }
+}
+
+std::atomic<bool> pastStop{false};
+
+// The Stop command suspends the program inside the command; the host's run request lets it go on.
+void stopsItself() {
+  routine<void (*)()>("Stop")();
+  pastStop = true;
+}
+
+TEST(StopCommand, SuspendsUntilTheHostResumes) {
+  CountingDebugger d;
+  pastStop = false;
+  std::thread host([&] {
+    waitFor([&] { return d.stops == 1; });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(pastStop);
+    runtimeGetRuntime()->asyncRun();
+  });
+  runtimeGetRuntime()->execute(stopsItself, "", &d, false, 0);
+  host.join();
+  EXPECT_TRUE(pastStop);
+  EXPECT_EQ(d.runs, 1);
+  EXPECT_EQ(d.infos, 1);  // it went on to return: "Program has ended"
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,19 +18,27 @@ extern char** environ;
 
 namespace toolchain_test {
 
-inline std::string makeTempDir(const char* pattern = "/tmp/krandle-tc-XXXXXX") {
-  std::string dir = pattern;
-  if (!mkdtemp(dir.data())) std::abort();
-  return dir;
-}
+// A fresh directory, removed with everything in it when the object goes.
+struct TempDir {
+  explicit TempDir(const char* pattern = "/tmp/krandle-tc-XXXXXX") : path(pattern) {
+    if (!mkdtemp(path.data())) std::abort();
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+};
 
 inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 inline void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 inline std::vector<uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 inline std::string readText(const std::string& path) {
   auto b = readBytes(path);
@@ -70,8 +78,16 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
 inline std::string compileC(const std::string& dir, const std::string& name, const std::string& source,
                             const std::vector<std::string>& extraFlags = {}) {
   writeText(dir + "/" + name + ".c", source);
-  std::vector<std::string> argv = {"/usr/bin/gcc", "-m32", "-c", "-fno-pic", "-mno-sse", "-O1", "-fno-stack-protector",
-                                   "-fno-asynchronous-unwind-tables", "-fno-builtin", "-ffreestanding"};
+  std::vector<std::string> argv = {"/usr/bin/gcc",
+                                   "-m32",
+                                   "-c",
+                                   "-fno-pic",
+                                   "-mno-sse",
+                                   "-O1",
+                                   "-fno-stack-protector",
+                                   "-fno-asynchronous-unwind-tables",
+                                   "-fno-builtin",
+                                   "-ffreestanding"};
   argv.insert(argv.end(), extraFlags.begin(), extraFlags.end());
   argv.insert(argv.end(), {dir + "/" + name + ".c", "-o", dir + "/" + name + ".o"});
   ProcessResult r = runProcess(argv, dir);

@@ -102,5 +102,6 @@ static inline void sayKF(const char* label, float v) { sayKV(label, __krStrFromF
 #include "kr_files.h"
 #include "kr_graphics.h"
 #include "kr_input.h"
+#include "kr_text.h"
 
 #endif

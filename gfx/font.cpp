@@ -1,0 +1,164 @@
+// Loading fonts into glyph atlases, measuring and drawing text.
+#include "gfx/font.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "gfx/canvas.h"
+#include "gfx/font_raster.h"
+#include "gfx/graphics.h"
+#include "platform/path_resolve.h"
+
+namespace {
+
+// The face name asked for: the text before the first '.', without its directory; when that leaves
+// nothing, the text before the '.' as it is.
+std::string faceName(std::string_view name) {
+  size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return std::string(name);
+  std::string_view stem = name.substr(0, dot);
+  size_t slash = stem.find_last_of("\\/");
+  std::string_view base = slash == std::string_view::npos ? stem : stem.substr(slash + 1);
+  return std::string(base.empty() ? stem : base);
+}
+
+// Draws every glyph white into the atlas at its position, clipped to its own cell.
+void renderGlyphs(const RasterFont& raster, Font& f) {
+  Canvas& atlas = *f.atlas;
+  uint32_t white = atlas.format.pack(0xFFFFFF);
+  std::vector<uint8_t> cell;
+  for (int code = f.firstChar; code < f.endChar; ++code) {
+    int i = code - f.firstChar;
+    int w = f.widths[i], h = f.height;
+    if (w <= 0) continue;
+    cell.assign(static_cast<size_t>(w) * h, 0);
+    raster.draw(code, cell.data(), w, w, h, 0, 0);
+    int ax = static_cast<int>(f.positions[i] >> 16), ay = static_cast<int>(f.positions[i] & 0xFFFF);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (cell[static_cast<size_t>(y) * w + x] && atlas.inside(ax + x, ay + y))
+          storePixel(atlas.pixelAddress(ax + x, ay + y), atlas.format.bytesPerPixel, white);
+  }
+  atlas.touch();
+}
+
+}  // namespace
+
+int Font::stringWidth(std::string_view text) const {
+  int w = 0;
+  for (unsigned char c : text) w += width(c);
+  return w;
+}
+
+Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
+  if (name.find('.') != std::string_view::npos) {
+    // A font file: offered to the face look-up for the life of this display.
+    std::string path = resolvePath(name);
+    if (registerFontFile(path.c_str())) g.fontFiles.emplace_back(name);
+  }
+  std::string face = faceName(name);
+  std::unique_ptr<RasterFont> raster =
+      RasterFont::open(face.c_str(), height, style & kFontBold, style & kFontItalic, style & kFontUnderline);
+  if (!raster) return nullptr;
+  const RasterFontMetrics& m = raster->metrics();
+
+  auto font = std::make_unique<Font>();
+  font->graphics = &g;
+  font->maxWidth = m.maxWidth;
+  font->height = m.height;
+  font->firstChar = m.firstChar;
+  font->endChar = m.lastChar + 1;
+  font->defaultChar = m.defaultChar;
+  int count = font->endChar - font->firstChar;
+  font->positions.resize(count);
+  font->widths.resize(count);
+
+  // Atlas layout: glyphs left to right, a new row of the cell height wherever the next glyph would pass
+  // the front buffer's width.
+  int frontWidth = g.frontBuffer ? g.frontBuffer->width() : 0;
+  int x = 0, y = 0, rowWidth = 0;
+  for (int i = 0; i < count; ++i) {
+    int w = raster->width(font->firstChar + i);
+    if (x != 0 && frontWidth < x + w) {
+      y += m.height;
+      x = 0;
+    }
+    font->positions[i] = (static_cast<uint32_t>(x) << 16) | static_cast<uint32_t>(y);
+    font->widths[i] = w;
+    x += w;
+    rowWidth = std::max(rowWidth, x);
+  }
+  font->atlas = g.createCanvas(rowWidth, y + m.height, 0);
+  if (!font->atlas) return nullptr;
+  renderGlyphs(*raster, *font);
+  font->atlas->setMaskColor(0xFFFFFF);
+  font->scratch = g.createCanvas(std::max(frontWidth, 1), m.height, 0);
+  if (!font->scratch) {
+    g.freeCanvas(font->atlas);
+    return nullptr;
+  }
+  Font* f = font.release();
+  g.fonts.insert(f);
+  return f;
+}
+
+bool isFont(const Graphics& g, const Font* font) { return font && g.fonts.count(const_cast<Font*>(font)); }
+
+void freeFont(Graphics& g, Font* font) {
+  auto it = g.fonts.find(font);
+  if (it == g.fonts.end()) return;
+  g.fonts.erase(it);
+  g.freeCanvas(font->atlas);
+  g.freeCanvas(font->scratch);
+  delete font;
+}
+
+namespace {
+
+// Colours the characters in the scratch canvas, then copies the glyph pixels onto the canvas.
+void renderText(Canvas& canvas, Font& f, uint32_t argb, int x, int y, std::string_view sub) {
+  Graphics& g = *f.graphics;
+  int wsum = f.stringWidth(sub);
+  if (wsum <= 0) return;
+  if (f.scratch->width() < wsum) {
+    Canvas* bigger = g.createCanvas(wsum, f.height, 0);
+    if (!bigger) return;
+    g.freeCanvas(f.scratch);
+    f.scratch = bigger;
+  }
+  Canvas& scratch = *f.scratch;
+  // Black would vanish under the scratch canvas' black mask colour: near-black is drawn instead.
+  uint32_t packed = scratch.format.pack(argb);
+  if ((scratch.format.unpack(packed) & 0xFFFFFF) == 0) packed = scratch.format.pack(0x000010);
+  scratch.fillRaw(IRect{0, 0, wsum, f.height}, packed);
+  int pos = 0;
+  for (unsigned char c : sub) {
+    int i = f.index(c);
+    int ax = static_cast<int>(f.positions[i] >> 16), ay = static_cast<int>(f.positions[i] & 0xFFFF);
+    scratch.blit(pos, 0, *f.atlas, ax, ay, f.widths[i], f.height, false);
+    pos += f.widths[i];
+  }
+  canvas.blit(x, y, scratch, 0, 0, wsum, f.height, false);
+}
+
+}  // namespace
+
+void drawText(Canvas& canvas, int x, int y, std::string_view text) {
+  Font* f = canvas.font;
+  if (!f) return;
+  const IRect& vp = canvas.viewport;
+  int ty = y + canvas.originY;
+  if (ty >= vp.bottom || ty + f->height <= vp.top) return;
+  int cur = x + canvas.originX;
+  if (cur >= vp.right) return;
+  size_t i = 0, n = text.size();
+  while (i < n && cur + f->width(text[i]) <= vp.left) {
+    x += f->width(text[i]);
+    cur += f->width(text[i]);
+    ++i;
+  }
+  size_t j = i;
+  while (j < n && cur < vp.right) cur += f->width(text[j++]);
+  if (i < j) renderText(canvas, *f, canvas.colorUnpacked(), x, y, text.substr(i, j - i));
+}
