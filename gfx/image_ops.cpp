@@ -39,6 +39,7 @@ int32_t loadAnimImage(Graphics& g, const char* file, int32_t cellWidth, int32_t 
       return 0;
     }
     frame->blit(0, 0, *strip.c, x, y, cellWidth, cellHeight, true);
+    setNewFrameHandle(*frame);
     frames.push_back(frame);
     x += cellWidth;
     if (x + cellWidth > width) x = 0, y += cellHeight;
