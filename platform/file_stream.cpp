@@ -40,9 +40,15 @@ FileStream* FileStream::open(const std::string& path, Mode mode) {
   // character devices are kept.
   int flags = O_CLOEXEC | O_LARGEFILE | O_NONBLOCK;
   switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
-    case Mode::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case Mode::Update: flags |= O_RDWR; break;
+    case Mode::Read:
+      flags |= O_RDONLY;
+      break;
+    case Mode::Write:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case Mode::Update:
+      flags |= O_RDWR;
+      break;
   }
   int fd;
   do fd = ::open(path.c_str(), flags, 0666);

@@ -19,7 +19,7 @@ PKGS=(
   # tests and benchmarks: host-side unit tests, the SDL_ttf baseline
   libgtest-dev:i386 libsdl2-ttf-dev:i386
   # tests and demo: virtual display, window driving, screen grabs, fonts
-  xvfb xdotool x11-apps x11-utils imagemagick
+  xvfb xfonts-base xdotool x11-apps x11-utils imagemagick
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf
 )
 $SUDO apt-get install -y -qq --no-install-recommends "${PKGS[@]}"

@@ -54,11 +54,16 @@ using IntIntFn = int(int);
 using IntIntIntFn = int(int, int);
 using VoidFn = void();
 using FloatIntFn = float(int);
+using VoidIntIntFn = void(int, int);
+using GraphicsFn = void(int, int, int, int);
 
 #define KEYDOWN command<IntIntFn>("%KeyDown%key")
 #define KEYHIT command<IntIntFn>("%KeyHit%key")
 #define GETKEY command<IntFn>("%GetKey")
 #define FLUSHKEYS command<VoidFn>("FlushKeys")
+#define MOUSEX command<IntFn>("%MouseX")
+#define MOUSEY command<IntFn>("%MouseY")
+#define MOUSEZ command<IntFn>("%MouseZ")
 
 std::vector<std::string> run(void (*program)()) {
   Debugger d;
@@ -78,6 +83,25 @@ void key(SDL_Scancode sc, bool down, bool repeat = false) {
 void tap(SDL_Scancode sc) {
   key(sc, true);
   key(sc, false);
+}
+
+void motion(int x, int y, int dx = 0, int dy = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  SDL_PushEvent(&e);
+}
+
+void wheel(float notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = static_cast<int>(notches);
+  e.wheel.preciseY = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&e);
 }
 
 void button(uint8_t b, bool down) {
@@ -252,7 +276,7 @@ TEST(InputKeys, CharactersUnderModifiers) {
   });
 }
 
-TEST(InputMouse, ButtonsWithoutADisplay) {
+TEST(InputMouse, ButtonsQueueHitsAndFlush) {
   run([] {
     auto mouseDown = command<IntIntFn>("%MouseDown%button");
     auto mouseHit = command<IntIntFn>("%MouseHit%button");
@@ -293,6 +317,94 @@ TEST(InputWaits, ReturnTheNextPress) {
     EXPECT_EQ(command<IntFn>("%WaitMouse")(), 2);
     EXPECT_EQ(command<IntIntFn>("%WaitJoy%port=0")(3), 0);  // no joystick there: at once
   });
+}
+
+// The start-up display is a 400 x 300 window: positions arrive as they are, clamped to the display.
+TEST(InputMouse, PositionsWheelAndSpeeds) {
+  run([] {
+    motion(123, 45);
+    EXPECT_EQ(MOUSEX(), 123);
+    EXPECT_EQ(MOUSEY(), 45);
+    motion(-20, 5000);  // the pointer left the window with a button held
+    EXPECT_EQ(MOUSEX(), 0);
+    EXPECT_EQ(MOUSEY(), 299);
+    // The wheel: 120 units a notch.
+    struct {
+      float notches;
+      int z;
+    } steps[] = {{1, 1}, {-1, 0}, {0.5f, 0}, {-1.5f, -1}, {3, 2}};
+    for (const auto& s : steps) {
+      wheel(s.notches);
+      EXPECT_EQ(MOUSEZ(), s.z) << s.notches;
+    }
+    // Speeds compare with the value each last reported; MoveMouse hides its own jump.
+    auto xSpeed = command<IntFn>("%MouseXSpeed");
+    auto zSpeed = command<IntFn>("%MouseZSpeed");
+    motion(10, 10);
+    EXPECT_EQ(xSpeed(), 10);
+    motion(30, 10);
+    EXPECT_EQ(MOUSEX(), 30);
+    EXPECT_EQ(xSpeed(), 20);
+    EXPECT_EQ(xSpeed(), 0);
+    EXPECT_EQ(zSpeed(), 2);
+    EXPECT_EQ(zSpeed(), 0);
+    command<VoidIntIntFn>("MoveMouse%x%y")(100, 100);
+    EXPECT_EQ(MOUSEX(), 100);
+    EXPECT_EQ(xSpeed(), 0);
+    EXPECT_EQ(command<IntFn>("%MouseYSpeed")(), 0);
+  });
+}
+
+// A scaled window whose client area is 800 x 600 showing a 400 x 300 display.
+TEST(InputMouse, ScaledWindowMapsClientToDisplay) {
+  run([] {
+    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(400, 300, 0, 3);
+    SDL_SetWindowSize(currentPlatform->window, 800, 600);
+    motion(799, 599);
+    EXPECT_EQ(MOUSEX(), 399);
+    EXPECT_EQ(MOUSEY(), 299);
+    motion(1, 3);
+    EXPECT_EQ(MOUSEX(), 0);
+    EXPECT_EQ(MOUSEY(), 1);
+    // MoveMouse places the system cursor at client (400, 300); its motion comes back as (200, 150).
+    command<VoidIntIntFn>("MoveMouse%x%y")(200, 150);
+    int x, y;
+    SDL_GetMouseState(&x, &y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    motion(0, 0);
+    EXPECT_EQ(MOUSEX(), 0);
+    command<VoidIntIntFn>("MoveMouse%x%y")(200, 150);
+    EXPECT_EQ(MOUSEX(), 200);
+    EXPECT_EQ(MOUSEY(), 150);
+  });
+}
+
+// Full screen: the mouse moves by relative motion and stops at the display's edges.
+TEST(InputAcquired, FullScreenMouseIsClampedToTheDisplay) {
+  auto events = run([] {
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(mode.w, mode.h, 32, 1);
+    ASSERT_EQ(platformState.graphicsMode, kFullScreen);
+    EXPECT_EQ(MOUSEX(), 0);
+    motion(0, 0, 50, 20);
+    motion(0, 0, 25, 5);
+    EXPECT_EQ(MOUSEX(), 75);
+    EXPECT_EQ(MOUSEY(), 25);
+    motion(0, 0, -500, 100000);
+    EXPECT_EQ(MOUSEX(), 0);
+    EXPECT_EQ(MOUSEY(), mode.h - 1);
+    motion(0, 0, 100000, 0);
+    EXPECT_EQ(MOUSEX(), mode.w - 1);
+    wheel(2);
+    EXPECT_EQ(MOUSEZ(), 2);
+    // Leaving full screen clears the state: the mouse starts again at (0, 0).
+    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(400, 300, 0, 2);
+    EXPECT_EQ(MOUSEX(), 0);
+    EXPECT_EQ(MOUSEZ(), 0);
+  });
+  EXPECT_EQ(events, std::vector<std::string>{"info:Program has ended"});
 }
 
 bool reachedAfterWait = false;

@@ -119,6 +119,7 @@ int main(void) {
   endLine();
   _fwritebyte(f, '!');
   _fclosefile(f);
+  _fclosefile(f); /* a second close is ignored outside debug mode */
   showFile("seven.txt", 12);
   return 0;
 }
