@@ -1,5 +1,10 @@
 // The string helper routines of compiled code. `$` arguments are consumed: each routine releases the
 // strings it was given unless it hands them back (Concat) or stores them (Store).
+//
+// Compare, Concat and Const handle the short texts of expression temporaries inline and without any
+// call; everything else goes to a general form, reached by a tail call.
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "core/core_routines.h"
@@ -10,9 +15,8 @@ using namespace stringpool;
 namespace {
 
 // Byte-wise comparison of unsigned bytes, four at a time (loaded big-endian, so that the first
-// differing byte decides), without a library call for the short texts that dominate.
-inline int32_t compareBytes(const char* x, const char* y, size_t n) {
-  if (n > 64) return std::memcmp(x, y, n);
+// differing byte decides), without a library call for texts of up to 16 bytes.
+KR_INLINE int32_t compareShort(const char* x, const char* y, size_t n) {
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     uint32_t p, q;
@@ -25,6 +29,34 @@ inline int32_t compareBytes(const char* x, const char* y, size_t n) {
     if (d) return d;
   }
   return 0;
+}
+
+KR_INLINE int32_t compareTexts(const StringObject* a, const StringObject* b) {
+  std::string_view x = view(a), y = view(b);
+  size_t common = x.size() < y.size() ? x.size() : y.size();
+  int32_t result =
+      common <= 16 ? compareShort(x.data(), y.data(), common) : std::memcmp(x.data(), y.data(), common);
+  if (result == 0) result = x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+  return result;
+}
+
+[[gnu::noinline]] int32_t compareSlow(StringObject* a, StringObject* b) {
+  int32_t result = compareTexts(a, b);
+  release(a);
+  if (b != a) release(b);
+  return result;
+}
+
+[[gnu::noinline]] StringObject* concatSlow(StringObject* a, StringObject* b) {
+  if (!a) return b ? b : make(nullptr, 0);
+  if (!b) return a;
+  appendSlow(a, b->data, b->size);  // safe when b is a: append copies before it frees
+  if (b != a) release(b);
+  return a;
+}
+
+[[gnu::noinline]] StringObject* constSlow(const char* text) {
+  return text ? makeSlow(text, std::strlen(text)) : makeSlow(nullptr, 0);
 }
 
 }  // namespace
@@ -43,20 +75,32 @@ void krStrStore(StringObject** var, StringObject* s) noexcept {
 }
 
 int32_t krStrCompare(StringObject* a, StringObject* b) noexcept {
-  std::string_view x = view(a), y = view(b);
-  size_t common = x.size() < y.size() ? x.size() : y.size();
-  int32_t result = compareBytes(x.data(), y.data(), common);
-  if (result == 0) result = x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
-  release(a);
-  if (b != a) release(b);
+  if (!a || !b || a == b || !atHome(a) || !atHome(b)) return compareSlow(a, b);
+  // Both texts sit in 16-byte home slots: one comparison of the two slots finds the first differing
+  // byte, and only bytes inside the shorter text count.
+  uint32_t common = a->size < b->size ? a->size : b->size;
+  __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a->data));
+  __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b->data));
+  uint32_t differ = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & ((1u << common) - 1);
+  int32_t result;
+  if (differ) {
+    uint32_t i = static_cast<uint32_t>(__builtin_ctz(differ));
+    result = static_cast<unsigned char>(a->data[i]) < static_cast<unsigned char>(b->data[i]) ? -1 : 1;
+  } else {
+    result = a->size < b->size ? -1 : a->size > b->size ? 1 : 0;
+  }
+  giveNode(a);
+  giveNode(b);
   return result;
 }
 
 StringObject* krStrConcat(StringObject* a, StringObject* b) {
-  if (!a) return b ? b : make(nullptr, 0);
-  if (!b) return a;
-  append(a, b->data, b->size);  // safe when b is a: append copies before it frees
-  if (b != a) release(b);
+  // b at home is at most 15 bytes long.
+  if (!a || !b || a == b || !atHome(b) || b->size >= a->capacity - a->size) return concatSlow(a, b);
+  copyShort(a->data + a->size, b->data, b->size);
+  a->size += b->size;
+  a->data[a->size] = 0;
+  giveNode(b);
   return a;
 }
 
@@ -82,4 +126,23 @@ StringObject* krStrFromFloat(float value) {
   return make(buf, formatFloat(value, buf));
 }
 
-StringObject* krStrConst(const char* text) { return text ? make(text, std::strlen(text)) : make(nullptr, 0); }
+// A constant text of up to 15 bytes is copied with one 16-byte move into the home slot of the node
+// it will get, and its length found there. The move may read past the text's NUL, but never into
+// the next page, where reading could fault: the bytes beyond the NUL land in the slot, which is the
+// node's own, and mean nothing; so the address checker is told not to object here.
+[[gnu::no_sanitize_address]] StringObject* krStrConst(const char* text) {
+  StringObject* s = pool.free.next;
+  if (!text || s == &pool.free || (reinterpret_cast<uintptr_t>(text) & 4095) > 4096 - kHomeBytes)
+    return constSlow(text);
+  char* home = homeOf(s);
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(home), bytes);
+  uint32_t nuls = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+  if (!nuls) return constSlow(text);
+  uint32_t size = static_cast<uint32_t>(__builtin_ctz(nuls));
+  takeNode(s);
+  s->data = home;
+  s->size = size;
+  s->capacity = kHomeBytes;
+  return s;
+}

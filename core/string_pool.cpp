@@ -1,7 +1,8 @@
 // The string pool: 24-byte StringObject nodes carved from registered 12288-byte blocks, kept on a live
-// list and a FIFO free list, and their texts. Texts of up to 256 bytes (with the NUL) come from
-// per-size free lists carved from registered chunks, so short temporaries cost no heap call at all;
-// longer texts use the heap.
+// list and a FIFO free list, and their texts. Each node block comes with a registered block of 16-byte
+// home slots, one per node, for texts of up to 15 bytes; texts of up to 256 bytes (with the NUL) come
+// from per-size free lists carved from registered chunks, so short temporaries cost no heap call at
+// all; longer texts use the heap.
 #include "core/string_pool.h"
 
 #include "core/alloc_registry.h"
@@ -10,10 +11,8 @@
 namespace stringpool {
 
 char emptyText[1] = {0};
-StringObject liveList{emptyText, 0, 0, 0, &liveList, &liveList};
-StringObject freeList{emptyText, 0, 0, 0, &freeList, &freeList};
-FreeText* smallFree[kSmallClasses] = {};
-int32_t active = 0;
+Pool pool{
+    {emptyText, 0, 0, 0, &pool.live, &pool.live}, {emptyText, 0, 0, 0, &pool.free, &pool.free}, {}, 0, 0};
 
 namespace {
 
@@ -22,8 +21,6 @@ constexpr size_t kNodeBlockBytes = kNodesPerBlock * sizeof(StringObject);  // 12
 constexpr size_t kChunkBytes = 16384;
 
 }  // namespace
-
-size_t nodeBlocks = 0;
 
 FreeText* refillClass(uint32_t c) {
   size_t size = size_t{16} << c;
@@ -34,18 +31,71 @@ FreeText* refillClass(uint32_t c) {
     t->next = head;
     head = t;
   }
-  smallFree[c] = head;
+  pool.smallFree[c] = head;
   return head;
 }
 
 void refillNodes() {
   auto* block = static_cast<StringObject*>(coreAlloc(kNodeBlockBytes));
-  ++nodeBlocks;
+  char* homes = static_cast<char*>(coreAlloc(kNodesPerBlock * kHomeBytes));
+  ++pool.nodeBlocks;
   for (size_t i = 0; i < kNodesPerBlock; ++i) {
     block[i].data = emptyText;
-    block[i].reserved = kFreeMark;
-    linkBefore(&block[i], &freeList);
+    block[i].reserved = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(homes + i * kHomeBytes));
+    linkBefore(&block[i], &pool.free);
   }
+}
+
+StringObject* makeSlow(const char* data, size_t size) {
+  if (size >= UINT32_MAX) throw std::bad_alloc();
+  if (pool.free.next == &pool.free) refillNodes();
+  // The text's storage before the node leaves the free list, so that running out of memory leaves
+  // the lists as they were.
+  char* text = nullptr;
+  uint32_t capacity = kHomeBytes;
+  if (size >= kHomeBytes) {
+    text = allocText(size + 1, capacity);
+    std::memcpy(text, data, size);
+  }
+  StringObject* s = takeNode(pool.free.next);
+  if (!text) {
+    text = homeOf(s);
+    copyShort(text, data, size);
+  }
+  text[size] = 0;
+  s->data = text;
+  s->size = static_cast<uint32_t>(size);
+  s->capacity = capacity;
+  return s;
+}
+
+void releaseSlow(StringObject* s) {
+  if (!s || s->data == emptyText) return;  // null, or already on the free list
+  dropText(s);
+  giveNode(s);
+}
+
+void appendSlow(StringObject* s, const char* data, size_t n) {
+  if (n == 0) return;
+  size_t size = s->size;
+  if (n >= UINT32_MAX - size) throw std::bad_alloc();
+  size_t need = size + n + 1;
+  if (need > s->capacity) {
+    // data may lie inside s's own storage: copy it before the old storage goes.
+    size_t want = need;
+    if (want < size_t{s->capacity} * 2) want = size_t{s->capacity} * 2;
+    uint32_t capacity;
+    char* text = allocText(want, capacity);
+    std::memcpy(text, s->data, size);
+    std::memcpy(text + size, data, n);
+    dropText(s);
+    s->data = text;
+    s->capacity = capacity;
+  } else {
+    copyText(s->data + size, data, n);
+  }
+  s->size = static_cast<uint32_t>(need - 1);
+  s->data[s->size] = 0;
 }
 
 }  // namespace stringpool
@@ -61,17 +111,12 @@ void releaseString(StringObject* s) { release(s); }
 
 void assignString(StringObject* s, std::string_view text) {
   if (text.size() >= UINT32_MAX) throw std::bad_alloc();
-  if (text.empty()) {
-    s->size = 0;
-    if (s->capacity) s->data[0] = 0;
-    return;
-  }
   if (text.size() + 1 > s->capacity) {
     // New storage first: text may point into the old one.
     uint32_t capacity;
     char* data = allocText(text.size() + 1, capacity);
     std::memcpy(data, text.data(), text.size());
-    freeText(s->data, s->capacity);
+    dropText(s);
     s->data = data;
     s->capacity = capacity;
   } else {
@@ -83,22 +128,22 @@ void assignString(StringObject* s, std::string_view text) {
 
 void appendString(StringObject* s, std::string_view text) { append(s, text.data(), text.size()); }
 
-int32_t activeStringCount() { return active; }
+int32_t activeStringCount() { return pool.active; }
 
 void forEachLiveString(void (*f)(const StringObject*)) {
-  for (StringObject* s = liveList.next; s != &liveList; s = s->next) f(s);
+  for (StringObject* s = pool.live.next; s != &pool.live; s = s->next) f(s);
 }
 
-size_t stringPoolBlocks() { return nodeBlocks; }
+size_t stringPoolBlocks() { return pool.nodeBlocks; }
 
 void releaseAllStrings() {
-  while (liveList.next != &liveList) release(liveList.next);
+  while (pool.live.next != &pool.live) release(pool.live.next);
 }
 
 void resetStringPool() {
-  liveList.next = liveList.prev = &liveList;
-  freeList.next = freeList.prev = &freeList;
-  for (auto& head : smallFree) head = nullptr;
-  nodeBlocks = 0;
-  active = 0;
+  pool.live.next = pool.live.prev = &pool.live;
+  pool.free.next = pool.free.prev = &pool.free;
+  for (auto& head : pool.smallFree) head = nullptr;
+  pool.nodeBlocks = 0;
+  pool.active = 0;
 }

@@ -1,6 +1,8 @@
 // The language core seen from a host: its registrations, the string pool's bookkeeping, the object
 // lists, and the run-time errors of arrays, data and integer division inside real runs.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -100,6 +102,56 @@ TEST_F(CoreRun, CompareTable) {
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
   }
   EXPECT_EQ(activeStringCount(), 0);
+}
+
+// Texts of every length around the 15 bytes that a node holds in its own slot, each one ending right
+// before an unreadable page and followed, inside its page, by bytes that differ from text to text:
+// Const must neither read into the next page nor let the bytes after a NUL change a length, a
+// concatenation or a comparison.
+TEST_F(CoreRun, TextsAroundTheShortLength) {
+  long page = sysconf(_SC_PAGESIZE);
+  char* pages =
+      static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+  const size_t lengths[] = {0, 1, 3, 4, 7, 8, 14, 15, 16, 17, 31, 40};
+  std::vector<std::string> texts{"\xc8"};
+  for (size_t n : lengths) {
+    texts.push_back(std::string(n, 'a'));
+    if (n) texts.back().back() = static_cast<char>('a' + n % 3);
+  }
+  auto placed = [&](const std::string& text, bool atPageEnd, char filler) {
+    static char near[64];
+    char* at = atPageEnd ? pages + page - text.size() - 1 : near;
+    if (!atPageEnd) std::memset(near, filler, sizeof near);
+    std::memcpy(at, text.c_str(), text.size() + 1);
+    return at;
+  };
+  for (const std::string& x : texts) {
+    for (bool atEnd : {true, false}) {
+      StringObject* s = krStrConst(placed(x, atEnd, 'q'));
+      EXPECT_EQ(view(s), x);
+      EXPECT_EQ(s->data[s->size], 0);
+      releaseString(s);
+    }
+    for (const std::string& y : texts) {
+      StringObject* a = krStrConst(placed(x, false, 'z'));
+      StringObject* b = krStrConst(placed(y, true, 0));
+      StringObject* joined = krStrConcat(a, b);
+      EXPECT_EQ(view(joined), x + y);
+      EXPECT_EQ(joined->data[joined->size], 0);
+      releaseString(joined);
+      int r = krStrCompare(krStrConst(placed(x, false, 'z')), krStrConst(placed(y, true, 0)));
+      int expected = x.compare(y);
+      EXPECT_EQ((r > 0) - (r < 0), (expected > 0) - (expected < 0)) << x << " vs " << y;
+    }
+  }
+  // A second release of the same node changes nothing.
+  StringObject* s = krStrConst("once");
+  releaseString(s);
+  releaseString(s);
+  EXPECT_EQ(activeStringCount(), 0);
+  munmap(pages, 2 * page);
 }
 
 TEST_F(CoreRun, DestroyFreesEveryRegisteredBlock) {
