@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/core_routines.h"
+#include "runtime/x87_precision.h"
 
 int32_t krAbs(int32_t v) noexcept { return v < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v; }
 
@@ -24,10 +25,14 @@ float krFAbs(float v) noexcept { return v >= 0 ? v : -v; }
 
 float krFSgn(float v) noexcept { return v > 0 ? 1.0f : v == 0 ? 0.0f : -1.0f; }
 
+// Both are computed in double precision by the math library, which works on the x87 unit: they run at
+// its full precision rather than at the 24 bits set for compiled code.
 float krFMod(float a, float b) noexcept {
+  FullX87Precision full;
   return static_cast<float>(std::fmod(static_cast<double>(a), static_cast<double>(b)));
 }
 
 float krFPow(float a, float b) noexcept {
+  FullX87Precision full;
   return static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b)));
 }

@@ -8,25 +8,9 @@
 
 #include <cmath>
 
+#include "runtime/x87_precision.h"
+
 namespace {
-
-// Running programs keep the x87 unit at 24-bit precision. The i386 math library still computes some
-// functions (asin, exp...) on the x87 unit and loses accuracy under that setting, so every library call
-// here runs with 64-bit precision and the caller's control word is put back afterwards.
-class FullX87Precision {
- public:
-  FullX87Precision() {
-    asm volatile("fnstcw %0" : "=m"(saved_));
-    uint16_t full = static_cast<uint16_t>(saved_ | 0x0300);  // precision control: 64-bit mantissa
-    asm volatile("fldcw %0" : : "m"(full));
-  }
-  ~FullX87Precision() { asm volatile("fldcw %0" : : "m"(saved_)); }
-  FullX87Precision(const FullX87Precision&) = delete;
-  FullX87Precision& operator=(const FullX87Precision&) = delete;
-
- private:
-  uint16_t saved_;
-};
 
 constexpr double kLn2 = 0.69314718055994530942;
 constexpr double kLog10Of2 = 0.30102999566398119521;

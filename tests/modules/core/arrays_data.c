@@ -24,6 +24,7 @@ static Str flt(float v) { return __krStrFromFloat(v); }
 //> mod -1 1 -3 0
 //> abs -2147483648 5 sgn 0 -1 1
 //> float 0.000000 -1. -0.000000 -1.5 1024.000000 1.414214
+//> pow 10.000000 1000.000000 2178890.000000 3.162278e+007
 //! stderr Active strings:0
 //! exit 1
 //! stderr Out of data
@@ -69,6 +70,11 @@ int main(void) {
                   flt(__krFMod(-7.5f, 2.0f))),
                flt(__krFPow(2.0f, 10.0f))),
             flt(__krFPow(2.0f, 0.5f))));
+  /* Powers computed at full precision, although the program runs at 24 bits: at 24 bits the math
+   * library's pow gives 9.999999, 999.999878, 2178890.75 and 3.162279e+007. */
+  sayStr(sp(sp(sp(sp(S("pow"), flt(__krFPow(100.0f, 0.5f))), flt(__krFPow(100.0f, 1.5f))),
+               flt(__krFPow(7.0f, 7.5f))),
+            flt(__krFPow(10.0f, 7.5f))));
 
   __krRestore(&data[10]);
   __krReadInt();
