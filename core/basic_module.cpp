@@ -68,9 +68,10 @@ namespace {
 
 // Frees everything a run left: the live strings (oldest first, which returns their texts), then
 // every registered block (string pools, text chunks, object pools, arrays, vectors), then the handle
-// tables and counters.
+// tables and counters. The object types' lists are emptied first, as they point into the object pools.
 void clearRunState() {
   releaseAllStrings();
+  forgetObjectTypes();
   coreFreeAll();
   resetStringPool();
   resetHandles();

@@ -30,7 +30,23 @@ inline void linkBefore(ObjectRecord* r, ObjectRecord* at) {
 inline bool exists(const ObjectRecord* r) { return r && r->fields; }
 inline bool isSentinel(const ObjectRecord* r) { return r->type == nullptr; }
 
+// Every type whose lists received records during this run, linked through the `fields` word of their
+// free-list sentinels (a sentinel has no field values, so the word is otherwise unused and null). The
+// last type links to the list head itself, so a non-null word means "remembered".
+ObjectType* touchedTypes = nullptr;
+
+inline ObjectType* nextTouched(const ObjectType* type) {
+  return reinterpret_cast<ObjectType*>(type->free.fields);
+}
+
+// Records enter a type's lists only here, the first time in a run with the type's lists still empty,
+// so this is where a type is remembered; the walks and For Each only read what New linked in.
 void refillRecords(ObjectType* type) {
+  if (!type->free.fields) {
+    type->free.fields = reinterpret_cast<int32_t*>(
+        touchedTypes ? touchedTypes : reinterpret_cast<ObjectType*>(&touchedTypes));
+    touchedTypes = type;
+  }
   size_t fields = type->fieldCount > 0 ? static_cast<size_t>(type->fieldCount) : 0;
   if (fields > (SIZE_MAX / kRecordsPerBlock - sizeof(ObjectRecord)) / 4) throw std::bad_alloc();
   size_t recordBytes = sizeof(ObjectRecord) + 4 * fields;
@@ -55,6 +71,18 @@ inline int32_t moveLoopVariable(ObjectRecord** var, ObjectRecord* next) {
 }
 
 }  // namespace
+
+void forgetObjectTypes() {
+  auto* end = reinterpret_cast<ObjectType*>(&touchedTypes);
+  for (ObjectType* type = touchedTypes; type && type != end;) {
+    ObjectType* next = nextTouched(type);
+    type->used.next = type->used.prev = &type->used;
+    type->free.next = type->free.prev = &type->free;
+    type->free.fields = nullptr;
+    type = next;
+  }
+  touchedTypes = nullptr;
+}
 
 ObjectRecord* krObjNew(ObjectType* type) {
   if (type->free.next == &type->free) refillRecords(type);

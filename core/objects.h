@@ -12,3 +12,8 @@ extern int32_t unreleasedObjects;
 void forgetHandle(ObjectRecord* obj);
 // Empties the handle tables and restarts the handle counter.
 void resetHandles();
+
+// End of a run: puts the list sentinels of every type that received records back to the empty state,
+// since the compiler's type descriptors outlive the run and its record pools. The same code can then
+// run again.
+void forgetObjectTypes();

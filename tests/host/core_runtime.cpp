@@ -236,6 +236,56 @@ TEST(CoreErrors, RunTimeErrorsEndTheRun) {
   EXPECT_EQ(hugeArray.data, nullptr);
 }
 
+// A type with one integer field, laid out in the module's data as the compiler lays it out; it outlives
+// every run of the code that uses it.
+int32_t ballTypeWords[] = {kObjectKind, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 1, 0};
+auto& ballType = *reinterpret_cast<ObjectType*>(ballTypeWords);
+struct BallRun {
+  bool listEmptyAtStart = false;
+  int walked = 0, sum = 0;
+} ballRun;
+uint32_t objNew, objFirst, eachFirst, eachNext;
+
+// Makes 600 balls (two record pools) and walks them with For Each.
+void ballProgram() {
+  auto first = reinterpret_cast<ObjectRecord* (*)(ObjectType*)>(objFirst);
+  ballRun.listEmptyAtStart = first(&ballType) == nullptr;
+  for (int i = 0; i < 600; ++i)
+    reinterpret_cast<ObjectRecord* (*)(ObjectType*)>(objNew)(&ballType)->fields[0] = i;
+  ObjectRecord* var = nullptr;
+  auto next = reinterpret_cast<int32_t (*)(ObjectRecord**)>(eachNext);
+  for (int more = reinterpret_cast<int32_t (*)(ObjectRecord**, ObjectType*)>(eachFirst)(&var, &ballType);
+       more; more = next(&var)) {
+    ++ballRun.walked;
+    ballRun.sum += var->fields[0];
+  }
+}
+
+// A host runs the same linked code twice: the type's lists start empty each time, although the first
+// run's record pools are gone.
+TEST(CoreObjects, SameCodeRunsTwice) {
+  ballTypeWords[1 + 1] = ballTypeWords[1 + 2] =
+      static_cast<int32_t>(reinterpret_cast<uintptr_t>(&ballType.used));
+  ballTypeWords[6 + 1] = ballTypeWords[6 + 2] =
+      static_cast<int32_t>(reinterpret_cast<uintptr_t>(&ballType.free));
+  ballTypeWords[12] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(&krIntType));
+  objNew = routine("_krObjNew");
+  objFirst = routine("_krObjFirst");
+  eachFirst = routine("_krObjEachFirst");
+  eachNext = routine("_krObjEachNext");
+  for (int run = 0; run < 2; ++run) {
+    ballRun = {};
+    EXPECT_EQ(runCode(ballProgram), "info:Program has ended");
+    EXPECT_TRUE(ballRun.listEmptyAtStart) << "run " << run;
+    EXPECT_EQ(ballRun.walked, 600);
+    EXPECT_EQ(ballRun.sum, 599 * 600 / 2);
+    EXPECT_EQ(ballType.used.next, &ballType.used);
+    EXPECT_EQ(ballType.used.prev, &ballType.used);
+    EXPECT_EQ(ballType.free.next, &ballType.free);
+    EXPECT_EQ(ballType.free.prev, &ballType.free);
+  }
+}
+
 TEST(CoreArith, Table) {
   EXPECT_EQ(krMod(-7, 3), -1);
   EXPECT_EQ(krMod(7, -3), 1);
