@@ -140,9 +140,5 @@ StringObject* krStrFromFloat(float value) {
   uint32_t nuls = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
   if (!nuls) return constSlow(text);
   uint32_t size = static_cast<uint32_t>(__builtin_ctz(nuls));
-  takeNode(s);
-  s->data = home;
-  s->size = size;
-  s->capacity = kHomeBytes;
-  return s;
+  return holding(takeNode(s), home, size, kHomeBytes);
 }

@@ -49,24 +49,14 @@ void refillNodes() {
 StringObject* makeSlow(const char* data, size_t size) {
   if (size >= UINT32_MAX) throw std::bad_alloc();
   if (pool.free.next == &pool.free) refillNodes();
+  if (size < kHomeBytes) return make(data, size);
   // The text's storage before the node leaves the free list, so that running out of memory leaves
   // the lists as they were.
-  char* text = nullptr;
-  uint32_t capacity = kHomeBytes;
-  if (size >= kHomeBytes) {
-    text = allocText(size + 1, capacity);
-    std::memcpy(text, data, size);
-  }
-  StringObject* s = takeNode(pool.free.next);
-  if (!text) {
-    text = homeOf(s);
-    copyShort(text, data, size);
-  }
+  uint32_t capacity;
+  char* text = allocText(size + 1, capacity);
+  std::memcpy(text, data, size);
   text[size] = 0;
-  s->data = text;
-  s->size = static_cast<uint32_t>(size);
-  s->capacity = capacity;
-  return s;
+  return holding(takeNode(pool.free.next), text, size, capacity);
 }
 
 void releaseSlow(StringObject* s) {

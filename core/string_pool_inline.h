@@ -154,6 +154,14 @@ KR_INLINE void giveNode(StringObject* s) {
   --pool.active;
 }
 
+// A node just taken, given its text (NUL-terminated already).
+KR_INLINE StringObject* holding(StringObject* s, char* text, size_t size, uint32_t capacity) {
+  s->data = text;
+  s->size = static_cast<uint32_t>(size);
+  s->capacity = capacity;
+  return s;
+}
+
 // A new string holding a copy of `size` bytes at `data`.
 KR_INLINE StringObject* make(const char* data, size_t size) {
   if (pool.free.next == &pool.free || size >= kHomeBytes) return makeSlow(data, size);
@@ -161,10 +169,7 @@ KR_INLINE StringObject* make(const char* data, size_t size) {
   char* text = homeOf(s);
   copyShort(text, data, size);
   text[size] = 0;
-  s->data = text;
-  s->size = static_cast<uint32_t>(size);
-  s->capacity = kHomeBytes;
-  return s;
+  return holding(s, text, size, kHomeBytes);
 }
 
 KR_INLINE void release(StringObject* s) {
