@@ -109,7 +109,7 @@ void assignString(StringObject* s, std::string_view text) {
     dropText(s);
     s->data = data;
     s->capacity = capacity;
-  } else {
+  } else if (!text.empty()) {
     std::memmove(s->data, text.data(), text.size());
   }
   s->size = static_cast<uint32_t>(text.size());
