@@ -2,7 +2,7 @@
 // strings it was given unless it hands them back (Concat) or stores them (Store).
 //
 // Compare, Concat and Const handle the short texts of expression temporaries inline and without any
-// call; everything else goes to a general form, reached by a tail call.
+// call; everything else takes the general forms below.
 #include <emmintrin.h>
 
 #include <cstring>
@@ -15,7 +15,7 @@ using namespace stringpool;
 namespace {
 
 // Byte-wise comparison of unsigned bytes, four at a time (loaded big-endian, so that the first
-// differing byte decides), without a library call for texts of up to 16 bytes.
+// differing byte decides), without a library call for the short texts that dominate.
 KR_INLINE int32_t compareShort(const char* x, const char* y, size_t n) {
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -35,19 +35,19 @@ KR_INLINE int32_t compareTexts(const StringObject* a, const StringObject* b) {
   std::string_view x = view(a), y = view(b);
   size_t common = x.size() < y.size() ? x.size() : y.size();
   int32_t result =
-      common <= 16 ? compareShort(x.data(), y.data(), common) : std::memcmp(x.data(), y.data(), common);
+      common <= 64 ? compareShort(x.data(), y.data(), common) : std::memcmp(x.data(), y.data(), common);
   if (result == 0) result = x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
   return result;
 }
 
-[[gnu::noinline]] int32_t compareSlow(StringObject* a, StringObject* b) {
+KR_INLINE int32_t compareSlow(StringObject* a, StringObject* b) {
   int32_t result = compareTexts(a, b);
   release(a);
   if (b != a) release(b);
   return result;
 }
 
-[[gnu::noinline]] StringObject* concatSlow(StringObject* a, StringObject* b) {
+KR_INLINE StringObject* concatSlow(StringObject* a, StringObject* b) {
   if (!a) return b ? b : make(nullptr, 0);
   if (!b) return a;
   appendSlow(a, b->data, b->size);  // safe when b is a: append copies before it frees
@@ -55,6 +55,7 @@ KR_INLINE int32_t compareTexts(const StringObject* a, const StringObject* b) {
   return a;
 }
 
+// Out of line: inlined, its call to strlen makes the entry of krStrConst's short path heavier.
 [[gnu::noinline]] StringObject* constSlow(const char* text) {
   return text ? makeSlow(text, std::strlen(text)) : makeSlow(nullptr, 0);
 }
