@@ -42,7 +42,7 @@ int main(void) {
   _fsetbuffer(_ffrontbuffer());
   w = _ffontwidth();
   sayKV("default", __krStrConcat(__krStrConcat(__krStrFromInt(_ffontheight()), S(" monospace ")),
-        __krStrFromInt(_fstringwidth(S("iWm")) == 3 * w)));
+                                 __krStrFromInt(_fstringwidth(S("iWm")) == 3 * w)));
 
   _fclscolor(255, 255, 255);
   _fcls();
@@ -68,9 +68,10 @@ int main(void) {
 
   arial = _floadfont(S("arial"), 20, 0, 0, 0);
   _fsetfont(arial);
-  sayKV("arial 20 loaded:", __krStrConcat(__krStrConcat(__krStrFromInt(arial != 0), S(" height ")),
-        __krStrConcat(__krStrConcat(__krStrFromInt(_ffontheight()), S(" proportional ")),
-                      __krStrFromInt(_fstringwidth(S("i")) < _fstringwidth(S("W"))))));
+  sayKV("arial 20 loaded:",
+        __krStrConcat(__krStrConcat(__krStrFromInt(arial != 0), S(" height ")),
+                      __krStrConcat(__krStrConcat(__krStrFromInt(_ffontheight()), S(" proportional ")),
+                                    __krStrFromInt(_fstringwidth(S("i")) < _fstringwidth(S("W"))))));
   _ffreefont(arial);
   sayKI("after FreeFont:", _ffontheight());
   sayKI("high character measured:", _fstringwidth(S("\xe9")) == w);
