@@ -37,8 +37,20 @@ struct {
   int (*peekInt)(int, int);
 } cmd;
 
-double streamSeconds, stdioSeconds, bankSeconds, rawSeconds;
-long long checkStream, checkStdio, checkBank, checkRaw;
+double streamSeconds, stdioSeconds, bankSeconds, rawSeconds, rawCallSeconds;
+long long checkStream, checkStdio, checkBank, checkRaw, checkRawCall;
+
+// The smallest routine a call per access could be: a store or load at an offset, nothing checked.
+__attribute__((noinline)) void rawPoke(unsigned char* p, int offset, int value) {
+  std::memcpy(p + offset, &value, 4);
+}
+__attribute__((noinline)) int rawPeek(const unsigned char* p, int offset) {
+  int v;
+  std::memcpy(&v, p + offset, 4);
+  return v;
+}
+void (*volatile rawPokeCall)(unsigned char*, int, int) = rawPoke;
+int (*volatile rawPeekCall)(const unsigned char*, int) = rawPeek;
 
 void benchStreams() {
   Clock::time_point t = Clock::now();
@@ -87,6 +99,15 @@ void benchBanks() {
     for (int off = 0; off < kBankBytes; off += 4) checkRaw += *reinterpret_cast<volatile int*>(p + off);
   }
   rawSeconds = secondsSince(t);
+
+  void (*poke)(unsigned char*, int, int) = rawPokeCall;
+  int (*peek)(const unsigned char*, int) = rawPeekCall;
+  t = Clock::now();
+  for (int pass = 0; pass < kBankPasses; ++pass) {
+    for (int off = 0; off < kBankBytes; off += 4) poke(raw, off, off + pass);
+    for (int off = 0; off < kBankBytes; off += 4) checkRawCall += peek(raw, off);
+  }
+  rawCallSeconds = secondsSince(t);
 }
 
 void program() {
@@ -107,7 +128,7 @@ struct QuietDebugger : krandle::Debugger {
 };
 
 template <typename F>
-bool bind(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
+bool lookUp(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
   auto it = symbols.find(declaration);
   if (it == symbols.end()) {
     std::fprintf(stderr, "missing command %s\n", declaration);
@@ -123,23 +144,33 @@ int main() {
   krandle::HostRuntime* host = runtimeGetRuntime();
   std::map<std::string, int> symbols;
   while (const char* d = host->nextSym()) symbols[d] = host->symValue(d);
-  bool ok = bind(symbols, cmd.writeFile, "%WriteFile$filename") &&
-            bind(symbols, cmd.readFile, "%ReadFile$filename") &&
-            bind(symbols, cmd.closeFile, "CloseFile%file_stream") &&
-            bind(symbols, cmd.writeInt, "WriteInt%stream%int") && bind(symbols, cmd.readInt, "%ReadInt%stream") &&
-            bind(symbols, cmd.createBank, "%CreateBank%size=0") && bind(symbols, cmd.freeBank, "FreeBank%bank") &&
-            bind(symbols, cmd.pokeInt, "PokeInt%bank%offset%value") &&
-            bind(symbols, cmd.peekInt, "%PeekInt%bank%offset");
+  bool ok = lookUp(symbols, cmd.writeFile, "%WriteFile$filename") &&
+            lookUp(symbols, cmd.readFile, "%ReadFile$filename") &&
+            lookUp(symbols, cmd.closeFile, "CloseFile%file_stream") &&
+            lookUp(symbols, cmd.writeInt, "WriteInt%stream%int") &&
+            lookUp(symbols, cmd.readInt, "%ReadInt%stream") &&
+            lookUp(symbols, cmd.createBank, "%CreateBank%size=0") &&
+            lookUp(symbols, cmd.freeBank, "FreeBank%bank") &&
+            lookUp(symbols, cmd.pokeInt, "PokeInt%bank%offset%value") &&
+            lookUp(symbols, cmd.peekInt, "%PeekInt%bank%offset");
   if (!ok) return 1;
   QuietDebugger debugger;
   host->execute(program, "", &debugger, false, 0);
 
-  std::printf("stream WriteInt+ReadInt 10 MB: %.3f s, stdio fwrite+fread: %.3f s, ratio %.2fx (target <= 2x)%s\n",
-              streamSeconds, stdioSeconds, streamSeconds / stdioSeconds,
-              checkStream == checkStdio ? "" : " CHECKSUM MISMATCH");
+  std::printf(
+      "stream WriteInt+ReadInt 10 MB: %.3f s, stdio fwrite+fread: %.3f s, ratio %.2fx (target <= 2x)%s\n",
+      streamSeconds, stdioSeconds, streamSeconds / stdioSeconds,
+      checkStream == checkStdio ? "" : " CHECKSUM MISMATCH");
   double ops = 2.0 * kBankPasses * (kBankBytes / 4);
-  std::printf("bank PokeInt+PeekInt: %.1f Mops/s, raw memory: %.1f Mops/s, speed %.2fx of raw (target >= 0.5x)%s\n",
-              ops / bankSeconds / 1e6, ops / rawSeconds / 1e6, rawSeconds / bankSeconds,
-              checkBank == checkRaw ? "" : " CHECKSUM MISMATCH");
+  std::printf(
+      "bank PokeInt+PeekInt: %.1f Mops/s; raw memory, inline: %.1f Mops/s, speed %.2fx of raw (target >= "
+      "0.5x)%s\n",
+      ops / bankSeconds / 1e6, ops / rawSeconds / 1e6, rawSeconds / bankSeconds,
+      checkBank == checkRaw ? "" : " CHECKSUM MISMATCH");
+  std::printf(
+      "bank PokeInt+PeekInt against raw memory through one plain call per access: %.1f Mops/s, speed "
+      "%.2fx%s\n",
+      ops / rawCallSeconds / 1e6, rawCallSeconds / bankSeconds,
+      checkBank == checkRawCall ? "" : " CHECKSUM MISMATCH");
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "core/string_pool.h"
 
 void runtimeStats() noexcept {
-  std::fprintf(stderr, "Active strings:%d\n", static_cast<int>(activeStrings));
+  std::fprintf(stderr, "Active strings:%d\n", static_cast<int>(activeStringCount()));
   std::fflush(stderr);
   std::fprintf(stderr, "Active objects:%d\n", static_cast<int>(activeObjects));
   std::fflush(stderr);

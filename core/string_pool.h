@@ -6,7 +6,7 @@
 #include "core/strings.h"
 
 // Strings made and not yet released.
-extern int32_t activeStrings;
+int32_t activeStringCount();
 
 // Calls f for every live string, oldest first.
 void forEachLiveString(void (*f)(const StringObject*));

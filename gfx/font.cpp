@@ -8,6 +8,7 @@
 #include "gfx/canvas.h"
 #include "gfx/font_raster.h"
 #include "gfx/graphics.h"
+#include "platform/path_resolve.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ int Font::stringWidth(std::string_view text) const {
 Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
   if (name.find('.') != std::string_view::npos) {
     // A font file: offered to the face look-up for the life of this display.
-    std::string path(name);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string path = resolvePath(name);
     if (registerFontFile(path.c_str())) g.fontFiles.emplace_back(name);
   }
   std::string face = faceName(name);

@@ -22,6 +22,6 @@ struct Bank {
 
   // True when bytes offset ... offset + count - 1 all lie inside the bank (count 0 included).
   bool contains(int32_t offset, int32_t count) const {
-    return offset >= 0 && count >= 0 && static_cast<int64_t>(offset) + count <= size;
+    return offset >= 0 && count >= 0 && count <= size && offset <= size - count;
   }
 };

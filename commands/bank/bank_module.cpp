@@ -4,6 +4,9 @@
 // included) is the run-time error "Offset out of range"; outside debug mode such an access is refused
 // (a Peek gives 0, a Poke or copy does nothing, ReadBytes and WriteBytes move 0 bytes). Handles are
 // checked in debug mode only.
+//
+// Peek and Poke are the hottest bank commands, so they are registered without a thunk (noexcept) and
+// report their debug-mode errors by leaving the compiled code directly, as a thunk does after a krEx.
 #include <cstring>
 #include <set>
 
@@ -13,6 +16,7 @@
 #include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
+#include "runtime/thunk.h"
 
 namespace {
 
@@ -32,16 +36,37 @@ Bank* rangeArg(int32_t handle, int32_t offset, int32_t count) {
   return nullptr;
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void failAccess(const char* message) noexcept {
+  if (currentPlatform) currentPlatform->runtimeError(message);
+  leaveCompiledCode(ThunkExit::KrEx, message);
+}
+
+// The address of `width` bytes at `offset` after the debug-mode checks.
+[[gnu::noinline]] uint8_t* checkedAccess(int32_t handle, int32_t offset, int32_t width) noexcept {
+  Bank* b = handleToPointer<Bank>(handle);
+  if (!liveBanks.count(b)) failAccess("krBank does not exist");
+  if (!b->contains(offset, width)) failAccess("Offset out of range");
+  return b->data + offset;
+}
+
+// The address of `width` bytes at `offset`, or null for a refused access.
+inline uint8_t* accessAt(int32_t handle, int32_t offset, int32_t width) noexcept {
+  if (debugMode) [[unlikely]]
+    return checkedAccess(handle, offset, width);
+  Bank* b = handleToPointer<Bank>(handle);
+  return b->contains(offset, width) ? b->data + offset : nullptr;
+}
+
 template <typename T>
-T peek(int32_t bank, int32_t offset) {
+T peek(int32_t bank, int32_t offset) noexcept {
   T value{};
-  if (Bank* b = rangeArg(bank, offset, sizeof(T))) std::memcpy(&value, b->data + offset, sizeof(T));
+  if (uint8_t* p = accessAt(bank, offset, sizeof(T))) std::memcpy(&value, p, sizeof(T));
   return value;
 }
 
 template <typename T>
-void poke(int32_t bank, int32_t offset, T value) {
-  if (Bank* b = rangeArg(bank, offset, sizeof(T))) std::memcpy(b->data + offset, &value, sizeof(T));
+void poke(int32_t bank, int32_t offset, T value) noexcept {
+  if (uint8_t* p = accessAt(bank, offset, sizeof(T))) std::memcpy(p, &value, sizeof(T));
 }
 
 int32_t createBank(int32_t size) {
@@ -64,14 +89,14 @@ void copyBank(int32_t srcBank, int32_t srcOffset, int32_t destBank, int32_t dest
   if (src && dest) std::memmove(dest->data + destOffset, src->data + srcOffset, static_cast<size_t>(count));
 }
 
-int32_t peekByte(int32_t bank, int32_t offset) { return peek<uint8_t>(bank, offset); }
-int32_t peekShort(int32_t bank, int32_t offset) { return peek<uint16_t>(bank, offset); }
-int32_t peekInt(int32_t bank, int32_t offset) { return peek<int32_t>(bank, offset); }
-float peekFloat(int32_t bank, int32_t offset) { return peek<float>(bank, offset); }
-void pokeByte(int32_t bank, int32_t offset, int32_t value) { poke<uint8_t>(bank, offset, value); }
-void pokeShort(int32_t bank, int32_t offset, int32_t value) { poke<uint16_t>(bank, offset, value); }
-void pokeInt(int32_t bank, int32_t offset, int32_t value) { poke<int32_t>(bank, offset, value); }
-void pokeFloat(int32_t bank, int32_t offset, float value) { poke<float>(bank, offset, value); }
+int32_t peekByte(int32_t bank, int32_t offset) noexcept { return peek<uint8_t>(bank, offset); }
+int32_t peekShort(int32_t bank, int32_t offset) noexcept { return peek<uint16_t>(bank, offset); }
+int32_t peekInt(int32_t bank, int32_t offset) noexcept { return peek<int32_t>(bank, offset); }
+float peekFloat(int32_t bank, int32_t offset) noexcept { return peek<float>(bank, offset); }
+void pokeByte(int32_t bank, int32_t offset, int32_t value) noexcept { poke<uint8_t>(bank, offset, value); }
+void pokeShort(int32_t bank, int32_t offset, int32_t value) noexcept { poke<uint16_t>(bank, offset, value); }
+void pokeInt(int32_t bank, int32_t offset, int32_t value) noexcept { poke<int32_t>(bank, offset, value); }
+void pokeFloat(int32_t bank, int32_t offset, float value) noexcept { poke<float>(bank, offset, value); }
 
 int32_t readBytes(int32_t bank, int32_t stream, int32_t offset, int32_t count) {
   Bank* b = rangeArg(bank, offset, count);
@@ -93,6 +118,12 @@ int32_t callDll(StringObject* library, StringObject* function, int32_t inBank, i
                                   out ? out->data : nullptr, out ? out->size : 0);
 }
 
+// A noexcept handler needs no thunk: compiled code calls it directly.
+template <typename F>
+void registerDirect(RegisterFn fn, const char* declaration, F* handler) {
+  fn(declaration, symAddress(reinterpret_cast<const void*>(handler)));
+}
+
 }  // namespace
 
 void bank_register(RegisterFn fn) {
@@ -101,14 +132,14 @@ void bank_register(RegisterFn fn) {
   KR_REG(fn, "%BankSize%bank", bankSize);
   KR_REG(fn, "ResizeBank%bank%size", resizeBank);
   KR_REG(fn, "CopyBank%src_bank%src_offset%dest_bank%dest_offset%count", copyBank);
-  KR_REG(fn, "%PeekByte%bank%offset", peekByte);
-  KR_REG(fn, "%PeekShort%bank%offset", peekShort);
-  KR_REG(fn, "%PeekInt%bank%offset", peekInt);
-  KR_REG(fn, "#PeekFloat%bank%offset", peekFloat);
-  KR_REG(fn, "PokeByte%bank%offset%value", pokeByte);
-  KR_REG(fn, "PokeShort%bank%offset%value", pokeShort);
-  KR_REG(fn, "PokeInt%bank%offset%value", pokeInt);
-  KR_REG(fn, "PokeFloat%bank%offset#value", pokeFloat);
+  registerDirect(fn, "%PeekByte%bank%offset", peekByte);
+  registerDirect(fn, "%PeekShort%bank%offset", peekShort);
+  registerDirect(fn, "%PeekInt%bank%offset", peekInt);
+  registerDirect(fn, "#PeekFloat%bank%offset", peekFloat);
+  registerDirect(fn, "PokeByte%bank%offset%value", pokeByte);
+  registerDirect(fn, "PokeShort%bank%offset%value", pokeShort);
+  registerDirect(fn, "PokeInt%bank%offset%value", pokeInt);
+  registerDirect(fn, "PokeFloat%bank%offset#value", pokeFloat);
   KR_REG(fn, "%ReadBytes%bank%file%offset%count", readBytes);
   KR_REG(fn, "%WriteBytes%bank%file%offset%count", writeBytes);
   KR_REG(fn, "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", callDll);

@@ -1,4 +1,39 @@
-// Graphics commands: console.
+// Graphics commands: the text console and the mouse pointer.
 #include "commands/graphics/graphics_parts.h"
+#include "core/strings.h"
+#include "gfx/console.h"
+#include "platform/platform_runtime.h"
 
-void consoleCommands_register(RegisterFn fn) {}
+namespace {
+
+void cmdWrite(StringObject* s) {
+  StrArg text(s);
+  consoleWrite(text.view(), false);
+}
+
+void cmdPrint(StringObject* s) {
+  StrArg text(s);
+  consoleWrite(text.view(), true);
+}
+
+StringObject* cmdInput(StringObject* prompt) {
+  StrArg p(prompt);
+  std::string line = consoleInput(p.view());
+  return newString(line);
+}
+
+void cmdLocate(int32_t x, int32_t y) { consoleLocate(x, y); }
+
+void cmdShowPointer() { currentPlatform->setPointerVisible(true); }
+void cmdHidePointer() { currentPlatform->setPointerVisible(false); }
+
+}  // namespace
+
+void consoleCommands_register(RegisterFn fn) {
+  KR_REG(fn, "Write$string", cmdWrite);
+  KR_REG(fn, "Print$string=\"\"", cmdPrint);
+  KR_REG(fn, "$Input$prompt=\"\"", cmdInput);
+  KR_REG(fn, "Locate%x%y", cmdLocate);
+  KR_REG(fn, "ShowPointer", cmdShowPointer);
+  KR_REG(fn, "HidePointer", cmdHidePointer);
+}

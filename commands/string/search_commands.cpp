@@ -10,11 +10,11 @@ StringObject* cmdString(StringObject* text, int32_t repeat) {
   StrArg arg(text);
   std::string_view unit = arg.view();
   if (repeat <= 0 || unit.empty()) return newString();
-  // A length beyond 32 bits cannot be held (and would wrap in the multiplication): out of memory.
+  // The length is computed in 64 bits so that it cannot wrap; one that no string can hold is out of
+  // memory.
   uint64_t total = static_cast<uint64_t>(unit.size()) * static_cast<uint64_t>(repeat);
   if (total > UINT32_MAX) throw std::bad_alloc();
-  std::string& out = scratchText();
-  out.reserve(static_cast<size_t>(total));
+  std::string& out = scratchText(static_cast<size_t>(total));
   for (int32_t i = 0; i < repeat; ++i) out.append(unit);
   return takeScratch(nullptr);
 }
@@ -42,7 +42,12 @@ StringObject* cmdReplace(StringObject* text, StringObject* from, StringObject* t
       std::copy(with.begin(), with.end(), text->data + at);
     return text;
   }
-  std::string& out = scratchText();
+  // The final length, counted first in 64 bits: the text is then built without reallocation.
+  uint64_t total = source.size();
+  for (size_t next = at; next != std::string_view::npos; next = source.find(what, next + what.size()))
+    total = total - what.size() + with.size();
+  if (total > UINT32_MAX) throw std::bad_alloc();
+  std::string& out = scratchText(static_cast<size_t>(total));
   size_t done = 0;
   for (; at != std::string_view::npos; at = source.find(what, done)) {
     out.append(source.substr(done, at - done));

@@ -66,7 +66,7 @@ StringObject* cmdLSet(StringObject* s, int32_t size) {
     keepBytes(s, 0, field);
     return s;
   }
-  std::string& text = scratchText();
+  std::string& text = scratchText(field);
   text.assign(view(s));
   text.resize(field, ' ');
   return takeScratch(s);
@@ -79,7 +79,7 @@ StringObject* cmdRSet(StringObject* s, int32_t size) {
     keepBytes(s, sizeOf(s) - field, field);
     return s;
   }
-  std::string& text = scratchText();
+  std::string& text = scratchText(field);
   text.assign(field - sizeOf(s), ' ');
   text.append(view(s));
   return takeScratch(s);

@@ -1,7 +1,9 @@
 // In-place edits of a string's text.
 #include "commands/string/string_edit.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -21,8 +23,10 @@ void keepBytes(StringObject* s, size_t offset, size_t length) {
   s->data[length] = '\0';
 }
 
-std::string& scratchText() {
+std::string& scratchText(size_t size) {
   scratch.clear();
+  if (size > scratch.max_size() || size >= UINT32_MAX) throw std::bad_alloc();
+  scratch.reserve(size);
   return scratch;
 }
 

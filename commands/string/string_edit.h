@@ -11,7 +11,8 @@
 void keepBytes(StringObject* s, size_t offset, size_t length);
 
 // A text buffer reused by the commands that build a longer text, so that they do not allocate a fresh
-// buffer on every call. It is empty when handed out.
-std::string& scratchText();
+// buffer on every call. It is handed out empty, with room for `size` bytes; a size that no string can
+// hold is out of memory (std::bad_alloc).
+std::string& scratchText(size_t size);
 // Gives the text built in the scratch buffer to `s` (a new empty string when s is null) and returns s.
 StringObject* takeScratch(StringObject* s);

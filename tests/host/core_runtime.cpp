@@ -23,14 +23,16 @@ TEST(CoreRegistry, FiftyDeclarationsInTableOrder) {
   registered.clear();
   basic_register(record);
   const char* names[] = {
-      "_krIntType", "_krFltType", "_krStrType", "_krCStrType", "_krStrLoad", "_krStrRelease", "_krStrStore",
-      "_krStrCompare", "_krStrConcat", "_krStrToInt", "_krStrFromInt", "_krStrToFloat", "_krStrFromFloat",
-      "_krStrConst", "_krDimArray", "_krUndimArray", "_krArrayBoundsEx", "_krVecAlloc", "_krVecFree",
-      "_krVecBoundsEx", "_krObjNew", "_krObjDelete", "_krObjDeleteEach", "_krObjRelease", "_krObjStore",
-      "_krObjCompare", "_krObjNext", "_krObjPrev", "_krObjFirst", "_krObjLast", "_krObjInsBefore",
-      "_krObjInsAfter", "_krObjEachFirst", "_krObjEachNext", "_krObjToStr", "_krObjToHandle",
-      "_krObjFromHandle", "_krNullObjEx", "_krRestore", "_krReadInt", "_krReadFloat", "_krReadStr", "_krAbs",
-      "_krSgn", "_krMod", "_krFAbs", "_krFSgn", "_krFMod", "_krFPow", "RuntimeStats"};
+      "_krIntType",      "_krFltType",       "_krStrType",       "_krCStrType",    "_krStrLoad",
+      "_krStrRelease",   "_krStrStore",      "_krStrCompare",    "_krStrConcat",   "_krStrToInt",
+      "_krStrFromInt",   "_krStrToFloat",    "_krStrFromFloat",  "_krStrConst",    "_krDimArray",
+      "_krUndimArray",   "_krArrayBoundsEx", "_krVecAlloc",      "_krVecFree",     "_krVecBoundsEx",
+      "_krObjNew",       "_krObjDelete",     "_krObjDeleteEach", "_krObjRelease",  "_krObjStore",
+      "_krObjCompare",   "_krObjNext",       "_krObjPrev",       "_krObjFirst",    "_krObjLast",
+      "_krObjInsBefore", "_krObjInsAfter",   "_krObjEachFirst",  "_krObjEachNext", "_krObjToStr",
+      "_krObjToHandle",  "_krObjFromHandle", "_krNullObjEx",     "_krRestore",     "_krReadInt",
+      "_krReadFloat",    "_krReadStr",       "_krAbs",           "_krSgn",         "_krMod",
+      "_krFAbs",         "_krFSgn",          "_krFMod",          "_krFPow",        "RuntimeStats"};
   ASSERT_EQ(registered.size(), std::size(names));
   for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(registered[i].first, names[i]);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(*reinterpret_cast<int32_t*>(registered[i].second), i + 1);
@@ -45,7 +47,7 @@ TEST_F(CoreRun, PoolBlocksOf512AndFifoReuse) {
   std::vector<StringObject*> made;
   for (int i = 0; i < 513; ++i) made.push_back(newString("x"));
   EXPECT_EQ(stringPoolBlocks(), 2u);
-  EXPECT_EQ(activeStrings, 513);
+  EXPECT_EQ(activeStringCount(), 513);
   // The 513th node lies outside the first block; the first 512 are consecutive nodes of it.
   EXPECT_EQ(made[511], made[0] + 511);
   EXPECT_TRUE(made[512] < made[0] || made[512] >= made[0] + 512);
@@ -56,28 +58,28 @@ TEST_F(CoreRun, PoolBlocksOf512AndFifoReuse) {
   EXPECT_EQ(next, made[512] + 1);
   for (auto* s : made) releaseString(s);
   releaseString(next);
-  EXPECT_EQ(activeStrings, 0);
+  EXPECT_EQ(activeStringCount(), 0);
 }
 
 TEST_F(CoreRun, HelpersOwnTheirArguments) {
   StringObject* var = nullptr;
   StringObject* empty = krStrLoad(&var);
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(activeStrings, 1);
+  EXPECT_EQ(activeStringCount(), 1);
   StringObject* a = krStrConst("ab");
   StringObject* b = krStrConst("cd");
   EXPECT_EQ(krStrConcat(a, b), a);
   EXPECT_EQ(view(a), "abcd");
-  EXPECT_EQ(activeStrings, 2);
+  EXPECT_EQ(activeStringCount(), 2);
   krStrStore(&var, a);
   StringObject* copy = krStrLoad(&var);
   EXPECT_NE(copy, a);
   EXPECT_EQ(view(copy), "abcd");
   krStrStore(&var, copy);  // releases a
-  EXPECT_EQ(activeStrings, 2);
+  EXPECT_EQ(activeStringCount(), 2);
   krStrRelease(var);
   krStrRelease(empty);
-  EXPECT_EQ(activeStrings, 0);
+  EXPECT_EQ(activeStringCount(), 0);
   // Long texts grow past the small classes and keep embedded NULs.
   StringObject* s = newString(std::string_view("a\0b", 3));
   for (int i = 0; i < 10; ++i) s = krStrConcat(s, krStrLoad(&s));
@@ -91,12 +93,13 @@ TEST_F(CoreRun, CompareTable) {
   struct Case {
     const char *a, *b;
     int sign;
-  } cases[] = {{"abc", "abd", -1}, {"ab", "abc", -1}, {"b", "abc", 1}, {"", "", 0}, {"\xc8", "z", 1}, {"same", "same", 0}};
+  } cases[] = {{"abc", "abd", -1}, {"ab", "abc", -1}, {"b", "abc", 1},
+               {"", "", 0},        {"\xc8", "z", 1},  {"same", "same", 0}};
   for (const Case& c : cases) {
     int r = krStrCompare(krStrConst(c.a), krStrConst(c.b));
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
   }
-  EXPECT_EQ(activeStrings, 0);
+  EXPECT_EQ(activeStringCount(), 0);
 }
 
 TEST_F(CoreRun, DestroyFreesEveryRegisteredBlock) {
@@ -107,7 +110,7 @@ TEST_F(CoreRun, DestroyFreesEveryRegisteredBlock) {
   EXPECT_GT(coreBlockCount(), 2u);
   basic_destroy();
   EXPECT_EQ(coreBlockCount(), 0u);
-  EXPECT_EQ(activeStrings, 0);
+  EXPECT_EQ(activeStringCount(), 0);
 }
 
 // A run whose compiled code is a plain function; returns the debugger's last event.
@@ -155,7 +158,8 @@ TEST(CoreErrors, RunTimeErrorsEndTheRun) {
     const char* event;
   } cases[] = {
       {[] { reinterpret_cast<void (*)(ArrayRecord*)>(dim)(&hugeArray); }, "error:Array size out of range"},
-      {[] { reinterpret_cast<void (*)(ArrayRecord*)>(dim)(&negativeArray); }, "error:Array size out of range"},
+      {[] { reinterpret_cast<void (*)(ArrayRecord*)>(dim)(&negativeArray); },
+       "error:Array size out of range"},
       {[] {
          krRestore(dataTable + 6);
          reinterpret_cast<int (*)()>(readInt)();
@@ -168,8 +172,10 @@ TEST(CoreErrors, RunTimeErrorsEndTheRun) {
        "error:Bad data type"},
       {[] { reinterpret_cast<int (*)(int, int)>(mod)(7, 0); }, "error:Integer divide by zero"},
       {[] { reinterpret_cast<void (*)()>(routine("_krNullObjEx"))(); }, "error:Object does not exist"},
-      {[] { reinterpret_cast<void (*)()>(routine("_krVecBoundsEx"))(); }, "error:Krandle array index out of bounds"},
-      {[] { reinterpret_cast<void (*)()>(routine("_krArrayBoundsEx"))(); }, "error:Array index out of bounds"},
+      {[] { reinterpret_cast<void (*)()>(routine("_krVecBoundsEx"))(); },
+       "error:Krandle array index out of bounds"},
+      {[] { reinterpret_cast<void (*)()>(routine("_krArrayBoundsEx"))(); },
+       "error:Array index out of bounds"},
   };
   for (const Case& c : cases) EXPECT_EQ(runCode(c.code), c.event);
   // The failed Dim left its descriptor as it was.

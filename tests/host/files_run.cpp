@@ -54,7 +54,7 @@ struct Commands {
 } cmd;
 
 template <typename F>
-void bind(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
+void lookUp(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
   auto it = symbols.find(declaration);
   ASSERT_NE(it, symbols.end()) << declaration;
   f = reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
@@ -66,26 +66,26 @@ class FilesRun : public ::testing::Test {
     std::map<std::string, int> symbols;
     krandle::HostRuntime* host = runtimeGetRuntime();
     while (const char* d = host->nextSym()) symbols[d] = host->symValue(d);
-    bind(symbols, cmd.writeFile, "%WriteFile$filename");
-    bind(symbols, cmd.readFile, "%ReadFile$filename");
-    bind(symbols, cmd.closeFile, "CloseFile%file_stream");
-    bind(symbols, cmd.writeInt, "WriteInt%stream%int");
-    bind(symbols, cmd.writeString, "WriteString%stream$string");
-    bind(symbols, cmd.eof, "%Eof%stream");
-    bind(symbols, cmd.copyStream, "CopyStream%src_stream%dest_stream%buffer_size=16384");
-    bind(symbols, cmd.nextFile, "$NextFile%dir");
-    bind(symbols, cmd.readDir, "%ReadDir$dirname");
-    bind(symbols, cmd.closeDir, "CloseDir%dir");
-    bind(symbols, cmd.createBank, "%CreateBank%size=0");
-    bind(symbols, cmd.freeBank, "FreeBank%bank");
-    bind(symbols, cmd.bankSize, "%BankSize%bank");
-    bind(symbols, cmd.peekByte, "%PeekByte%bank%offset");
-    bind(symbols, cmd.pokeInt, "PokeInt%bank%offset%value");
-    bind(symbols, cmd.copyBank, "CopyBank%src_bank%src_offset%dest_bank%dest_offset%count");
-    bind(symbols, cmd.readBytes, "%ReadBytes%bank%file%offset%count");
-    bind(symbols, cmd.callDll, "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0");
-    bind(symbols, cmd.end, "End");
-    bind(symbols, cmd.runtimeError, "RuntimeError$message");
+    lookUp(symbols, cmd.writeFile, "%WriteFile$filename");
+    lookUp(symbols, cmd.readFile, "%ReadFile$filename");
+    lookUp(symbols, cmd.closeFile, "CloseFile%file_stream");
+    lookUp(symbols, cmd.writeInt, "WriteInt%stream%int");
+    lookUp(symbols, cmd.writeString, "WriteString%stream$string");
+    lookUp(symbols, cmd.eof, "%Eof%stream");
+    lookUp(symbols, cmd.copyStream, "CopyStream%src_stream%dest_stream%buffer_size=16384");
+    lookUp(symbols, cmd.nextFile, "$NextFile%dir");
+    lookUp(symbols, cmd.readDir, "%ReadDir$dirname");
+    lookUp(symbols, cmd.closeDir, "CloseDir%dir");
+    lookUp(symbols, cmd.createBank, "%CreateBank%size=0");
+    lookUp(symbols, cmd.freeBank, "FreeBank%bank");
+    lookUp(symbols, cmd.bankSize, "%BankSize%bank");
+    lookUp(symbols, cmd.peekByte, "%PeekByte%bank%offset");
+    lookUp(symbols, cmd.pokeInt, "PokeInt%bank%offset%value");
+    lookUp(symbols, cmd.copyBank, "CopyBank%src_bank%src_offset%dest_bank%dest_offset%count");
+    lookUp(symbols, cmd.readBytes, "%ReadBytes%bank%file%offset%count");
+    lookUp(symbols, cmd.callDll, "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0");
+    lookUp(symbols, cmd.end, "End");
+    lookUp(symbols, cmd.runtimeError, "RuntimeError$message");
   }
 
   static std::vector<std::string> run(void (*code)(), bool debug) {

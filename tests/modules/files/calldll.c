@@ -10,7 +10,9 @@
 //> misses: 0 0 0
 //> after the library appears: 256
 //> after it is deleted, cached: 3004
-static int call(const char* lib, const char* fn, int in, int out) { return _fcalldll(S(lib), S(fn), in, out); }
+static int call(const char* lib, const char* fn, int in, int out) {
+  return _fcalldll(S(lib), S(fn), in, out);
+}
 
 int main(void) {
   int in = _fcreatebank(4), out = _fcreatebank(5);

@@ -3,17 +3,17 @@
 #include "kr.h"
 
 static const unsigned char expected[] = {
-    0xFF,                                           /* WriteByte -1 */
-    0x07,                                           /* WriteByte 263: low 8 bits */
-    0x70, 0x11,                                     /* WriteShort 70000: low 16 bits 0x1170 */
-    0xFF, 0xFF,                                     /* WriteShort -1 */
-    0xFE, 0xFF, 0xFF, 0xFF,                         /* WriteInt -2 */
-    0x78, 0x56, 0x34, 0x12,                         /* WriteInt 0x12345678 */
-    0x00, 0x00, 0xC0, 0x3F,                         /* WriteFloat 1.5 */
-    0x03, 0x00, 0x00, 0x00, 'a', 'b', 'c',          /* WriteString "abc" */
-    0x00, 0x00, 0x00, 0x00,                         /* WriteString "" */
-    'a', 'b', 'c', 0x0D, 0x0A,                      /* WriteLine "abc" */
-    0x0D, 0x0A,                                     /* WriteLine "" */
+    0xFF,                                   /* WriteByte -1 */
+    0x07,                                   /* WriteByte 263: low 8 bits */
+    0x70, 0x11,                             /* WriteShort 70000: low 16 bits 0x1170 */
+    0xFF, 0xFF,                             /* WriteShort -1 */
+    0xFE, 0xFF, 0xFF, 0xFF,                 /* WriteInt -2 */
+    0x78, 0x56, 0x34, 0x12,                 /* WriteInt 0x12345678 */
+    0x00, 0x00, 0xC0, 0x3F,                 /* WriteFloat 1.5 */
+    0x03, 0x00, 0x00, 0x00, 'a',  'b', 'c', /* WriteString "abc" */
+    0x00, 0x00, 0x00, 0x00,                 /* WriteString "" */
+    'a',  'b',  'c',  0x0D, 0x0A,           /* WriteLine "abc" */
+    0x0D, 0x0A,                             /* WriteLine "" */
 };
 
 //> raw bytes match
@@ -59,8 +59,10 @@ int main(void) {
   int i, bad = -1;
   for (i = 0; i < (int)sizeof expected; i++)
     if (_freadbyte(f) != expected[i] && bad < 0) bad = i;
-  if (bad >= 0 || !_feof(f)) sayKI("raw bytes differ at", bad);
-  else say("raw bytes match");
+  if (bad >= 0 || !_feof(f))
+    sayKI("raw bytes differ at", bad);
+  else
+    say("raw bytes match");
   _fclosefile(f);
 
   f = _freadfile(S("enc.bin"));

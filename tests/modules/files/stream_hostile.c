@@ -7,10 +7,10 @@
 //> beyond memory [xyz] eof 1
 //> beyond the data [hello] eof 1
 //> prefix cut short [] eof 1
-//> copy 0: 6 bytes
-//> copy -7: 6 bytes
-//> copy 2000000: 6 bytes
-//> copy from a write-only stream: 0 bytes
+//> copy 0: copy!!
+//> copy -7: copy!!
+//> copy 2000000: copy!!
+//> copy into a write-only stream: 0 bytes
 static void writeText(int f, const char* text) {
   while (*text) _fwritebyte(f, *text++);
 }
@@ -55,30 +55,36 @@ int main(void) {
   _fwriteshort(f, 9);
   readAndShow("prefix cut short ", reopen("t.bin", f));
 
+  /* The destination is an existing file opened for update, so it does not report its end before the
+   * copy has filled it; a write-only destination always does, and gets nothing. */
   static const int sizes[] = {0, -7, 2000000};
   int i;
   f = _fwritefile(S("src.bin"));
   writeText(f, "copy!!");
   _fclosefile(f);
   for (i = 0; i < 3; i++) {
+    f = _fwritefile(S("dst.bin"));
+    writeText(f, "......");
+    _fclosefile(f);
     int src = _freadfile(S("src.bin"));
-    int dst = _fwritefile(S("dst.bin"));
+    int dst = _fopenfile(S("dst.bin"));
     _fcopystream(src, dst, sizes[i]);
     _fclosefile(src);
     _fclosefile(dst);
     put("copy ");
     putInt(sizes[i]);
     put(": ");
-    putInt(_ffilesize(S("dst.bin")));
-    put(" bytes");
+    dst = _freadfile(S("dst.bin"));
+    putStr(_freadline(dst));
+    _fclosefile(dst);
     endLine();
   }
-  int w = _fwritefile(S("wo.bin"));
+  int src = _freadfile(S("src.bin"));
   int dst = _fwritefile(S("dst.bin"));
-  _fcopystream(w, dst, 16384);
-  _fclosefile(w);
+  _fcopystream(src, dst, 16384);
+  _fclosefile(src);
   _fclosefile(dst);
-  put("copy from a write-only stream: ");
+  put("copy into a write-only stream: ");
   putInt(_ffilesize(S("dst.bin")));
   put(" bytes");
   endLine();

@@ -1,0 +1,138 @@
+// Display routines against their baselines, in one run of one process, for 16- and 32-bit buffers:
+//  - Cls of 640 x 480 against memset of the same bytes and SDL_FillRect on the same memory;
+//  - solid Rect fills (100 x 80) against SDL_FillRect;
+//  - CopyRect of 640 x 480 against memcpy and SDL_BlitSurface between the same buffers;
+//  - Line against a plain Bresenham loop of raw stores;
+//  - WritePixelFast per pixel against a raw store loop.
+// Targets: fills and solid copies >= 1.0 x SDL and within 2 x of memset/memcpy; WritePixelFast within
+// 3 x of the raw store. Ratios are baseline time / our time for "x SDL" (higher is faster) and our time
+// / baseline time for "x memset" and the like (lower is better).
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "gfx/canvas.h"
+#include "gfx/draw.h"
+#include "gfx/pixel_format.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Best time of several rounds of `reps` calls, in nanoseconds per call.
+double timeIt(int reps, const std::function<void()>& f) {
+  double best = 1e30;
+  for (int round = 0; round < 15; ++round) {
+    auto t = Clock::now();
+    for (int i = 0; i < reps; ++i) f();
+    double ns = std::chrono::duration<double, std::nano>(Clock::now() - t).count() / reps;
+    if (ns < best) best = ns;
+  }
+  return best;
+}
+
+volatile uint32_t sink;
+
+SDL_Surface* viewOf(Canvas& c) {
+  const PixelFormat& f = c.format;
+  Uint32 fmt = SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(c.pixels(), c.width(), c.height(), f.depth, c.rowBytes(), fmt);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  return s;
+}
+
+void report(const char* what, double ours, const char* baseName, double base, bool higherIsBetter) {
+  if (higherIsBetter)
+    std::printf("  %-34s %9.1f ns  %-14s %9.1f ns  %5.2f x %s (higher is faster)\n", what, ours, baseName,
+                base, base / ours, baseName);
+  else
+    std::printf("  %-34s %9.1f ns  %-14s %9.1f ns  %5.2f x %s\n", what, ours, baseName, base, ours / base,
+                baseName);
+}
+
+void benchDepth(int depth) {
+  PixelFormat format = pixelFormatForDepth(depth);
+  Canvas a(nullptr, 640, 480, format, 0), b(nullptr, 640, 480, format, 0);
+  SDL_Surface* sa = viewOf(a);
+  SDL_Surface* sb = viewOf(b);
+  const size_t bytes = static_cast<size_t>(a.rowBytes()) * a.height();
+  std::printf("%d-bit buffers, 640 x 480\n", depth);
+  a.setClsColor(0x102030);
+  uint32_t packed = a.clsColor;
+
+  double cls = timeIt(200, [&] { drawCls(a); });
+  double mset = timeIt(200, [&] { std::memset(a.pixels(), 0x5A, bytes); });
+  double sdlFill = timeIt(200, [&] { SDL_FillRect(sa, nullptr, packed); });
+  report("Cls", cls, "memset", mset, false);
+  report("Cls", cls, "SDL_FillRect", sdlFill, true);
+
+  a.setColor(0x405060);
+  double rect = timeIt(20000, [&] { drawRect(a, 13, 7, 100, 80, true); });
+  SDL_Rect r{13, 7, 100, 80};
+  double sdlRect = timeIt(20000, [&] { SDL_FillRect(sa, &r, a.color); });
+  report("Rect 100 x 80 solid", rect, "SDL_FillRect", sdlRect, true);
+
+  double copy = timeIt(200, [&] { a.blit(0, 0, b, 0, 0, 640, 480, true); });
+  double mcpy = timeIt(200, [&] { std::memcpy(a.pixels(), b.pixels(), bytes); });
+  double sdlBlit = timeIt(200, [&] { SDL_BlitSurface(sb, nullptr, sa, nullptr); });
+  report("CopyRect 640 x 480", copy, "memcpy", mcpy, false);
+  report("CopyRect 640 x 480", copy, "SDL_BlitSurface", sdlBlit, true);
+
+  b.setMaskColor(0);
+  double keyed = timeIt(200, [&] { a.blit(0, 0, b, 0, 0, 640, 480, false); });
+  SDL_SetColorKey(sb, SDL_TRUE, 0);
+  double sdlKeyed = timeIt(200, [&] { SDL_BlitSurface(sb, nullptr, sa, nullptr); });
+  SDL_SetColorKey(sb, SDL_FALSE, 0);
+  report("masked copy 640 x 480", keyed, "SDL keyed blit", sdlKeyed, true);
+
+  // Lines: a fan of 64 lines across the buffer, against plain Bresenham stores of the same pixels.
+  double line = timeIt(200, [&] {
+    for (int i = 0; i < 64; ++i) drawLine(a, 0, i * 7, 639, 479 - i * 7);
+  });
+  const int bpp = format.bytesPerPixel;
+  double rawLine = timeIt(200, [&] {
+    for (int i = 0; i < 64; ++i) {
+      int x = 0, y = i * 7, dx = 639, dy = 479 - 2 * i * 7, sy = dy < 0 ? -1 : 1, ady = dy < 0 ? -dy : dy;
+      int err = -dx;
+      uint8_t* p = a.pixels() + y * a.rowBytes();
+      for (int k = 0; k <= dx; ++k, ++x) {
+        storePixel(p + x * bpp, bpp, packed);
+        err += 2 * ady;
+        if (err >= 0) p += sy * a.rowBytes(), err -= 2 * dx;
+      }
+    }
+  });
+  report("Line x 64 (640 px each)", line, "raw Bresenham", rawLine, false);
+
+  // WritePixelFast over the whole buffer, per pixel (ARGB converted by the format's plot routine),
+  // against raw stores of the same values with no conversion.
+  a.lock();
+  double wpf = timeIt(20, [&] {
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) a.writePixelFast(x, y, static_cast<uint32_t>(x * y));
+  });
+  a.unlock();
+  double raw = timeIt(20, [&] {
+    for (int y = 0; y < 480; ++y) {
+      uint8_t* row = a.pixels() + y * a.rowBytes();
+      for (int x = 0; x < 640; ++x) storePixel(row + x * bpp, bpp, static_cast<uint32_t>(x * y));
+    }
+  });
+  report("WritePixelFast per pixel", wpf / (640 * 480), "raw store", raw / (640 * 480), false);
+  sink = a.pixels()[5];
+  SDL_FreeSurface(sa);
+  SDL_FreeSurface(sb);
+}
+
+}  // namespace
+
+int main() {
+  benchDepth(16);
+  benchDepth(32);
+  return 0;
+}
