@@ -40,15 +40,16 @@ volatile uint32_t sink;
 SDL_Surface* viewOf(Canvas& c) {
   const PixelFormat& f = c.format;
   Uint32 fmt = SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(c.pixels(), c.width(), c.height(), f.depth, c.rowBytes(), fmt);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(c.pixels(), c.width(), c.height(), f.depth, c.rowBytes(), fmt);
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   return s;
 }
 
 void report(const char* what, double ours, const char* baseName, double base, bool higherIsBetter) {
   if (higherIsBetter)
-    std::printf("  %-34s %9.1f ns  %-14s %9.1f ns  %5.2f x %s (higher is faster)\n", what, ours, baseName, base,
-                base / ours, baseName);
+    std::printf("  %-34s %9.1f ns  %-14s %9.1f ns  %5.2f x %s (higher is faster)\n", what, ours, baseName,
+                base, base / ours, baseName);
   else
     std::printf("  %-34s %9.1f ns  %-14s %9.1f ns  %5.2f x %s\n", what, ours, baseName, base, ours / base,
                 baseName);

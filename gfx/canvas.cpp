@@ -138,7 +138,8 @@ namespace {
 // Clips D to clip, moving the same edges of S by the same amounts. False when nothing is left.
 bool clipPair(IRect& d, IRect& s, const IRect& clip) {
   if (d.empty()) return false;
-  if (d.left >= clip.right || d.right <= clip.left || d.top >= clip.bottom || d.bottom <= clip.top) return false;
+  if (d.left >= clip.right || d.right <= clip.left || d.top >= clip.bottom || d.bottom <= clip.top)
+    return false;
   if (d.left < clip.left) s.left += clip.left - d.left, d.left = clip.left;
   if (d.top < clip.top) s.top += clip.top - d.top, d.top = clip.top;
   if (d.right > clip.right) s.right -= d.right - clip.right, d.right = clip.right;

@@ -9,9 +9,9 @@ void Canvas::updateMask(const IRect& r) {
   if (c.empty()) return;
   lock();
   const uint32_t key = format.unpack(maskColor) & 0xFFFFFF;
-  collision::computeMaskWords(mask, maskPitch, rect.right, c.left, c.top, c.right, c.bottom, [&](int x, int y) {
-    return (format.point(format, pixelAddress(x, y)) & 0xFFFFFF) != key;
-  });
+  collision::computeMaskWords(
+      mask, maskPitch, rect.right, c.left, c.top, c.right, c.bottom,
+      [&](int x, int y) { return (format.point(format, pixelAddress(x, y)) & 0xFFFFFF) != key; });
   unlock();
 }
 

@@ -136,9 +136,15 @@ void drawLine(Canvas& c, int x1, int y1, int x2, int y2) {
   } else {
     const int dx = ex - sx, dy = ey - sy;
     switch (c.format.bytesPerPixel) {
-      case 2: bresenham<2>(c, sx, sy, dx, dy, c.color); break;
-      case 3: bresenham<3>(c, sx, sy, dx, dy, c.color); break;
-      case 4: bresenham<4>(c, sx, sy, dx, dy, c.color); break;
+      case 2:
+        bresenham<2>(c, sx, sy, dx, dy, c.color);
+        break;
+      case 3:
+        bresenham<3>(c, sx, sy, dx, dy, c.color);
+        break;
+      case 4:
+        bresenham<4>(c, sx, sy, dx, dy, c.color);
+        break;
     }
     c.touch();
   }

@@ -15,7 +15,11 @@ int64_t monotonicNs() {
 }  // namespace
 
 Graphics::Graphics(PlatformRuntime* p, int width, int height, const PixelFormat& fmt, bool shared, int hz)
-    : platform(p), format(fmt), sharedBuffers(shared), refreshHz(hz > 0 ? hz : 60), blankEpochNs(monotonicNs()) {
+    : platform(p),
+      format(fmt),
+      sharedBuffers(shared),
+      refreshHz(hz > 0 ? hz : 60),
+      blankEpochNs(monotonicNs()) {
   frontBuffer = new Canvas(this, width, height, format, 0);
   try {
     if (shared)
@@ -65,7 +69,8 @@ void Graphics::freeCanvas(Canvas* canvas) {
 }
 
 bool Graphics::isCanvas(const Canvas* canvas) const {
-  return canvas && (canvas == frontBuffer || canvas == backBuffer || canvases.count(const_cast<Canvas*>(canvas)));
+  return canvas &&
+         (canvas == frontBuffer || canvas == backBuffer || canvases.count(const_cast<Canvas*>(canvas)));
 }
 
 void Graphics::exchangeBuffers() {

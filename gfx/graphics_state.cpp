@@ -19,6 +19,7 @@ void selectBuffer(Canvas* canvas) {
 Canvas* bufferArg(int32_t handle) {
   if (!handle) return gfxState.currentBuffer;
   Canvas* c = bufferArgUnchecked(handle);
-  if (debugMode && !(gfxState.graphics && gfxState.graphics->isCanvas(c))) raiseError("Buffer does not exist");
+  if (debugMode && !(gfxState.graphics && gfxState.graphics->isCanvas(c)))
+    raiseError("Buffer does not exist");
   return c;
 }

@@ -11,19 +11,19 @@
 struct Image;
 
 struct GraphicsState {
-  Graphics* graphics = nullptr;       // the current display
-  Canvas* currentBuffer = nullptr;    // where drawing commands draw
-  uint32_t currentColor = 0xFFFFFFFF; // drawing colour, ARGB
-  uint32_t clsColor = 0;              // clear colour, ARGB
-  Font* currentFont = nullptr;        // font of Text, Print, Write, Input
-  int cursorX = 0, cursorY = 0;       // text console cursor, pixels
+  Graphics* graphics = nullptr;        // the current display
+  Canvas* currentBuffer = nullptr;     // where drawing commands draw
+  uint32_t currentColor = 0xFFFFFFFF;  // drawing colour, ARGB
+  uint32_t clsColor = 0;               // clear colour, ARGB
+  Font* currentFont = nullptr;         // font of Text, Print, Write, Input
+  int cursorX = 0, cursorY = 0;        // text console cursor, pixels
   bool autoMidHandle = false;
   bool tformFilter = true;
-  int gfxDriver = 0;                  // zero-based, set by SetGfxDriver
-  bool userGraphics = false;          // the program opened a display with Graphics
+  int gfxDriver = 0;                       // zero-based, set by SetGfxDriver
+  bool userGraphics = false;               // the program opened a display with Graphics
   std::vector<DisplayModeInfo> modeCache;  // filled by CountGfxModes
-  std::set<Image*> images;            // live images
-  Canvas* inputBacking = nullptr;     // canvas used by Input
+  std::set<Image*> images;                 // live images
+  Canvas* inputBacking = nullptr;          // canvas used by Input
 };
 extern GraphicsState gfxState;
 

@@ -32,7 +32,9 @@ void plot888(const PixelFormat&, uint8_t* a, uint32_t c) {
 uint32_t point888(const PixelFormat&, const uint8_t* a) {
   return 0xFF000000u | a[0] | (a[1] << 8) | (a[2] << 16);
 }
-void plotX888(const PixelFormat&, uint8_t* a, uint32_t c) { *reinterpret_cast<uint32_t*>(a) = c & 0x00FFFFFF; }
+void plotX888(const PixelFormat&, uint8_t* a, uint32_t c) {
+  *reinterpret_cast<uint32_t*>(a) = c & 0x00FFFFFF;
+}
 uint32_t pointX888(const PixelFormat&, const uint8_t* a) {
   return 0xFF000000u | *reinterpret_cast<const uint32_t*>(a);
 }
@@ -106,8 +108,11 @@ PixelFormat pixelFormatARGB32() {
 }
 PixelFormat pixelFormatForDepth(int depth) {
   switch (depth) {
-    case 16: return pixelFormatRGB565();
-    case 24: return pixelFormatRGB24();
-    default: return pixelFormatXRGB32();
+    case 16:
+      return pixelFormatRGB565();
+    case 24:
+      return pixelFormatRGB24();
+    default:
+      return pixelFormatXRGB32();
   }
 }

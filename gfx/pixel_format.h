@@ -51,29 +51,36 @@ struct PixelFormat {
 
 // The layouts the displays use.
 PixelFormat pixelFormatRGB565();
-PixelFormat pixelFormatRGB24();       // red 0xFF0000, green 0xFF00, blue 0xFF in 3 bytes
-PixelFormat pixelFormatXRGB32();      // 32-bit without alpha
-PixelFormat pixelFormatARGB32();      // 32-bit with alpha 0xFF000000
+PixelFormat pixelFormatRGB24();   // red 0xFF0000, green 0xFF00, blue 0xFF in 3 bytes
+PixelFormat pixelFormatXRGB32();  // 32-bit without alpha
+PixelFormat pixelFormatARGB32();  // 32-bit with alpha 0xFF000000
 // The display format for a depth of 16, 24 or 32 (alpha never part of a display format).
 PixelFormat pixelFormatForDepth(int depth);
 
 // Raw stores and loads of one packed pixel of 2, 3 or 4 bytes, least significant byte first.
 inline void storePixel(uint8_t* p, int bytesPerPixel, uint32_t v) {
   switch (bytesPerPixel) {
-    case 2: *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(v); break;
+    case 2:
+      *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(v);
+      break;
     case 3:
       p[0] = static_cast<uint8_t>(v);
       p[1] = static_cast<uint8_t>(v >> 8);
       p[2] = static_cast<uint8_t>(v >> 16);
       break;
-    case 4: *reinterpret_cast<uint32_t*>(p) = v; break;
+    case 4:
+      *reinterpret_cast<uint32_t*>(p) = v;
+      break;
   }
 }
 inline uint32_t loadPixel(const uint8_t* p, int bytesPerPixel) {
   switch (bytesPerPixel) {
-    case 2: return *reinterpret_cast<const uint16_t*>(p);
-    case 3: return p[0] | (p[1] << 8) | (p[2] << 16);
-    case 4: return *reinterpret_cast<const uint32_t*>(p);
+    case 2:
+      return *reinterpret_cast<const uint16_t*>(p);
+    case 3:
+      return p[0] | (p[1] << 8) | (p[2] << 16);
+    case 4:
+      return *reinterpret_cast<const uint32_t*>(p);
   }
   return 0;
 }

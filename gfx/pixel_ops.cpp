@@ -50,7 +50,8 @@ void fillRow24(uint8_t* d, int n, const uint8_t* pattern48) {
   std::memcpy(d + i, pattern48, bytes - i);
 }
 
-bool overlapsForward(const uint8_t* dst, const uint8_t* src, int dstPitch, int srcPitch, int rowBytes, int h) {
+bool overlapsForward(const uint8_t* dst, const uint8_t* src, int dstPitch, int srcPitch, int rowBytes,
+                     int h) {
   // True when the regions overlap and the destination starts after the source: then the copy must run
   // backwards so that no source pixel is overwritten before it is read.
   const uint8_t* dEnd = dst + static_cast<ptrdiff_t>(h - 1) * dstPitch + rowBytes;
@@ -185,12 +186,14 @@ void copyPixelsKeyed(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitc
     bool rowBackward = backward && d > s && d < s + w * bpp;
     if (bpp == 4) {
       if (rowBackward)
-        keyedRowBackward(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key, keyMask);
+        keyedRowBackward(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key,
+                         keyMask);
       else
         keyedRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key, keyMask);
     } else if (bpp == 2) {
       if (rowBackward)
-        keyedRowBackward(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, key, keyMask);
+        keyedRowBackward(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, key,
+                         keyMask);
       else
         keyedRow16(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, key, keyMask);
     } else if (bpp == 3) {

@@ -9,7 +9,8 @@ void fillPixels(uint8_t* dst, int pitch, int bytesPerPixel, int w, int h, uint32
 
 // Copies w x h pixels. Source and destination may overlap (the same buffer): the copy is then done in the
 // order that reads every source pixel before it is overwritten.
-void copyPixels(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int bytesPerPixel, int w, int h);
+void copyPixels(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int bytesPerPixel, int w,
+                int h);
 
 // The same, skipping source pixels whose bits under keyMask equal key (the source colour key).
 void copyPixelsKeyed(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int bytesPerPixel, int w,

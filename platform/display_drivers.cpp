@@ -19,8 +19,9 @@ DisplayDriver describeDisplay(int index) {
   for (int m = 0; m < count; ++m) {
     SDL_DisplayMode mode;
     if (SDL_GetDisplayMode(index, m, &mode) != 0) continue;
-    bool seen = std::any_of(d.modes.begin(), d.modes.end(),
-                            [&](const DisplayModeInfo& i) { return i.width == mode.w && i.height == mode.h; });
+    bool seen = std::any_of(d.modes.begin(), d.modes.end(), [&](const DisplayModeInfo& i) {
+      return i.width == mode.w && i.height == mode.h;
+    });
     if (seen) continue;
     for (int depth : {16, 24, 32}) d.modes.push_back(DisplayModeInfo{mode.w, mode.h, depth, 0});
   }

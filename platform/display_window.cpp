@@ -242,7 +242,8 @@ Graphics* PlatformRuntime::openGraphics(int width, int height, int depth, int dr
   currentDriver = index >= 0 && index < static_cast<int>(drivers.size()) ? &drivers[index] : nullptr;
   Graphics* g = nullptr;
   if (currentDriver || (windowed && drivers.empty() && !window)) {
-    g = windowed ? openWindowed(*this, width, height, (flags & 2) != 0) : openFullScreen(*this, width, height, depth);
+    g = windowed ? openWindowed(*this, width, height, (flags & 2) != 0)
+                 : openFullScreen(*this, width, height, depth);
   }
   if (!g) currentDriver = nullptr;
   platformState.modeChanging = false;

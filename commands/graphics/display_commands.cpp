@@ -63,7 +63,8 @@ void setGfxDriver(int32_t driver) {
 int32_t countGfxModes() {
   gfxState.modeCache.clear();
   int n = currentPlatform->countGraphicsModes(gfxState.gfxDriver);
-  for (int i = 0; i < n; ++i) gfxState.modeCache.push_back(currentPlatform->graphicsModeInfo(gfxState.gfxDriver, i));
+  for (int i = 0; i < n; ++i)
+    gfxState.modeCache.push_back(currentPlatform->graphicsModeInfo(gfxState.gfxDriver, i));
   return n;
 }
 
@@ -124,11 +125,20 @@ int32_t graphicsBuffer() { return handleOf(gfxState.currentBuffer); }
 void openGraphicsCommand(int width, int height, int depth, int mode) {
   int flags;
   switch (mode) {
-    case 0: flags = debugMode ? 1 : 0; break;
-    case 1: flags = 0; break;
-    case 2: flags = 1; break;
-    case 3: flags = 3; break;
-    default: raiseError("Illegal Graphics mode");
+    case 0:
+      flags = debugMode ? 1 : 0;
+      break;
+    case 1:
+      flags = 0;
+      break;
+    case 2:
+      flags = 1;
+      break;
+    case 3:
+      flags = 3;
+      break;
+    default:
+      raiseError("Illegal Graphics mode");
   }
   replaceDisplay(width, height, depth, gfxState.gfxDriver, flags, true);
 }

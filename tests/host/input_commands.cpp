@@ -120,13 +120,37 @@ struct Environment : ::testing::Environment {
 const auto* env = ::testing::AddGlobalTestEnvironment(new Environment);
 
 TEST(InputCommands, AllDeclarationsAreRegistered) {
-  const char* declarations[] = {
-      "%KeyDown%key", "%KeyHit%key", "%GetKey", "%WaitKey", "FlushKeys", "%MouseDown%button",
-      "%MouseHit%button", "%GetMouse", "%WaitMouse", "%MouseWait", "%MouseX", "%MouseY", "%MouseZ",
-      "%MouseXSpeed", "%MouseYSpeed", "%MouseZSpeed", "FlushMouse", "MoveMouse%x%y", "%JoyType%port=0",
-      "%JoyDown%button%port=0", "%JoyHit%button%port=0", "%GetJoy%port=0", "%WaitJoy%port=0",
-      "%JoyWait%port=0", "#JoyX%port=0", "#JoyY%port=0", "#JoyZ%port=0", "%JoyXDir%port=0",
-      "%JoyYDir%port=0", "%JoyZDir%port=0", "FlushJoy"};
+  const char* declarations[] = {"%KeyDown%key",
+                                "%KeyHit%key",
+                                "%GetKey",
+                                "%WaitKey",
+                                "FlushKeys",
+                                "%MouseDown%button",
+                                "%MouseHit%button",
+                                "%GetMouse",
+                                "%WaitMouse",
+                                "%MouseWait",
+                                "%MouseX",
+                                "%MouseY",
+                                "%MouseZ",
+                                "%MouseXSpeed",
+                                "%MouseYSpeed",
+                                "%MouseZSpeed",
+                                "FlushMouse",
+                                "MoveMouse%x%y",
+                                "%JoyType%port=0",
+                                "%JoyDown%button%port=0",
+                                "%JoyHit%button%port=0",
+                                "%GetJoy%port=0",
+                                "%WaitJoy%port=0",
+                                "%JoyWait%port=0",
+                                "#JoyX%port=0",
+                                "#JoyY%port=0",
+                                "#JoyZ%port=0",
+                                "%JoyXDir%port=0",
+                                "%JoyYDir%port=0",
+                                "%JoyZDir%port=0",
+                                "FlushJoy"};
   for (const char* d : declarations) EXPECT_TRUE(symbols().count(d)) << d;
   EXPECT_EQ(symbols()["%WaitMouse"], symbols()["%MouseWait"]);
   EXPECT_EQ(symbols()["%WaitJoy%port=0"], symbols()["%JoyWait%port=0"]);
@@ -138,21 +162,51 @@ TEST(InputKeys, ScancodesMapToKeyCodes) {
                 SDL_Scancode sc;
                 int code;
               } cases[] = {
-                  {SDL_SCANCODE_ESCAPE, 1},      {SDL_SCANCODE_1, 2},         {SDL_SCANCODE_0, 11},
-                  {SDL_SCANCODE_A, 30},          {SDL_SCANCODE_Q, 16},        {SDL_SCANCODE_M, 50},
-                  {SDL_SCANCODE_GRAVE, 41},      {SDL_SCANCODE_SLASH, 53},    {SDL_SCANCODE_SPACE, 57},
-                  {SDL_SCANCODE_F1, 59},         {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 87},
-                  {SDL_SCANCODE_F12, 88},        {SDL_SCANCODE_F13, 100},     {SDL_SCANCODE_F15, 102},
-                  {SDL_SCANCODE_KP_7, 71},       {SDL_SCANCODE_KP_0, 82},     {SDL_SCANCODE_KP_PERIOD, 83},
-                  {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_KP_DIVIDE, 181},
-                  {SDL_SCANCODE_UP, 200},        {SDL_SCANCODE_DOWN, 208},    {SDL_SCANCODE_LEFT, 203},
-                  {SDL_SCANCODE_RIGHT, 205},     {SDL_SCANCODE_HOME, 199},    {SDL_SCANCODE_END, 207},
-                  {SDL_SCANCODE_PAGEUP, 201},    {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210},
-                  {SDL_SCANCODE_DELETE, 211},    {SDL_SCANCODE_LSHIFT, 42},   {SDL_SCANCODE_RSHIFT, 54},
-                  {SDL_SCANCODE_LCTRL, 29},      {SDL_SCANCODE_RCTRL, 157},   {SDL_SCANCODE_LALT, 56},
-                  {SDL_SCANCODE_RALT, 184},      {SDL_SCANCODE_LGUI, 219},    {SDL_SCANCODE_RGUI, 220},
-                  {SDL_SCANCODE_APPLICATION, 221}, {SDL_SCANCODE_PRINTSCREEN, 183}, {SDL_SCANCODE_PAUSE, 197},
-                  {SDL_SCANCODE_NUMLOCKCLEAR, 69}, {SDL_SCANCODE_CAPSLOCK, 58}, {SDL_SCANCODE_NONUSBACKSLASH, 86},
+                  {SDL_SCANCODE_ESCAPE, 1},
+                  {SDL_SCANCODE_1, 2},
+                  {SDL_SCANCODE_0, 11},
+                  {SDL_SCANCODE_A, 30},
+                  {SDL_SCANCODE_Q, 16},
+                  {SDL_SCANCODE_M, 50},
+                  {SDL_SCANCODE_GRAVE, 41},
+                  {SDL_SCANCODE_SLASH, 53},
+                  {SDL_SCANCODE_SPACE, 57},
+                  {SDL_SCANCODE_F1, 59},
+                  {SDL_SCANCODE_F10, 68},
+                  {SDL_SCANCODE_F11, 87},
+                  {SDL_SCANCODE_F12, 88},
+                  {SDL_SCANCODE_F13, 100},
+                  {SDL_SCANCODE_F15, 102},
+                  {SDL_SCANCODE_KP_7, 71},
+                  {SDL_SCANCODE_KP_0, 82},
+                  {SDL_SCANCODE_KP_PERIOD, 83},
+                  {SDL_SCANCODE_KP_MULTIPLY, 55},
+                  {SDL_SCANCODE_KP_ENTER, 156},
+                  {SDL_SCANCODE_KP_DIVIDE, 181},
+                  {SDL_SCANCODE_UP, 200},
+                  {SDL_SCANCODE_DOWN, 208},
+                  {SDL_SCANCODE_LEFT, 203},
+                  {SDL_SCANCODE_RIGHT, 205},
+                  {SDL_SCANCODE_HOME, 199},
+                  {SDL_SCANCODE_END, 207},
+                  {SDL_SCANCODE_PAGEUP, 201},
+                  {SDL_SCANCODE_PAGEDOWN, 209},
+                  {SDL_SCANCODE_INSERT, 210},
+                  {SDL_SCANCODE_DELETE, 211},
+                  {SDL_SCANCODE_LSHIFT, 42},
+                  {SDL_SCANCODE_RSHIFT, 54},
+                  {SDL_SCANCODE_LCTRL, 29},
+                  {SDL_SCANCODE_RCTRL, 157},
+                  {SDL_SCANCODE_LALT, 56},
+                  {SDL_SCANCODE_RALT, 184},
+                  {SDL_SCANCODE_LGUI, 219},
+                  {SDL_SCANCODE_RGUI, 220},
+                  {SDL_SCANCODE_APPLICATION, 221},
+                  {SDL_SCANCODE_PRINTSCREEN, 183},
+                  {SDL_SCANCODE_PAUSE, 197},
+                  {SDL_SCANCODE_NUMLOCKCLEAR, 69},
+                  {SDL_SCANCODE_CAPSLOCK, 58},
+                  {SDL_SCANCODE_NONUSBACKSLASH, 86},
               };
               for (const auto& c : cases) {
                 key(c.sc, true);
@@ -193,8 +247,8 @@ TEST(InputKeys, QueueKeepsTheFirst32Presses) {
     // 26 letters, 10 digits, then 4 more: 40 presses.
     std::vector<SDL_Scancode> keys;
     for (int s = SDL_SCANCODE_A; s <= SDL_SCANCODE_0; ++s) keys.push_back(static_cast<SDL_Scancode>(s));
-    for (SDL_Scancode s : {SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS, SDL_SCANCODE_LEFTBRACKET,
-                           SDL_SCANCODE_RIGHTBRACKET})
+    for (SDL_Scancode s :
+         {SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS, SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET})
       keys.push_back(s);
     for (SDL_Scancode s : keys) tap(s);
     std::string got;
@@ -487,8 +541,8 @@ TEST(InputJoysticks, TypesAxesButtonsAndPorts) {
       nextPoll();
       EXPECT_NEAR(joyX(0), a.expected, 2e-7) << a.value;
     }
-    SDL_JoystickSetVirtualAxis(pad.handle, 1, 9830);    // about 0.30
-    SDL_JoystickSetVirtualAxis(pad.handle, 2, 11141);   // about 0.34
+    SDL_JoystickSetVirtualAxis(pad.handle, 1, 9830);      // about 0.30
+    SDL_JoystickSetVirtualAxis(pad.handle, 2, 11141);     // about 0.34
     SDL_JoystickSetVirtualAxis(stick.handle, 0, -16384);  // -0.5
     nextPoll();
     EXPECT_EQ(command<IntIntFn>("%JoyYDir%port=0")(0), 0);
