@@ -1,6 +1,7 @@
 // Language core against the C++ library: string temporaries (StrConst, Concat, Compare, Release)
 // against std::string, object New/Delete and a For Each walk against new/delete and a std::list walk,
 // and float-to-text against snprintf("%f"). Each prints both times and baseline / ours (>= 1 is good).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <list>
@@ -14,19 +15,27 @@
 namespace {
 
 template <typename F>
-double bestSeconds(F&& work, int rounds = 5) {
-  double best = 1e9;
+double seconds(F&& work) {
+  auto t0 = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Best time of each side over several rounds, the two sides alternating so that a change in the
+// machine's load falls on both alike.
+template <typename F, typename G>
+std::pair<double, double> bestOfAlternating(F&& ours, G&& baseline, int rounds = 9) {
+  double a = 1e9, b = 1e9;
   for (int r = 0; r < rounds; ++r) {
-    auto t0 = std::chrono::steady_clock::now();
-    work();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s < best) best = s;
+    a = std::min(a, seconds(ours));
+    b = std::min(b, seconds(baseline));
   }
-  return best;
+  return {a, b};
 }
 
 void report(const char* what, double ours, double baseline) {
-  std::printf("%-34s ours %8.2f ms  baseline %8.2f ms  ratio %.2f\n", what, ours * 1e3, baseline * 1e3, baseline / ours);
+  std::printf("%-34s ours %8.2f ms  baseline %8.2f ms  ratio %.2f\n", what, ours * 1e3, baseline * 1e3,
+              baseline / ours);
 }
 
 volatile int sink;
@@ -47,23 +56,24 @@ const char* volatile longC = "The quick brown fox jumps over the lazy dog";
 void benchStrings(const char* what, const char* volatile& textA, const char* volatile& textB,
                   const char* volatile& textC) {
   const int n = 1000000;
-  double ours = bestSeconds([&] {
-    int acc = 0;
-    for (int i = 0; i < n; ++i) {
-      StringObject* a = krStrConcat(krStrConst(textA), krStrConst(textB));
-      acc += krStrCompare(a, krStrConst(textC));
-    }
-    sink = acc;
-  });
-  double base = bestSeconds([&] {
-    int acc = 0;
-    for (int i = 0; i < n; ++i) {
-      std::string a = baseConst(textA);
-      baseConcat(a, baseConst(textB));
-      acc += baseCompare(a, baseConst(textC));
-    }
-    sink = acc;
-  });
+  auto [ours, base] = bestOfAlternating(
+      [&] {
+        int acc = 0;
+        for (int i = 0; i < n; ++i) {
+          StringObject* a = krStrConcat(krStrConst(textA), krStrConst(textB));
+          acc += krStrCompare(a, krStrConst(textC));
+        }
+        sink = acc;
+      },
+      [&] {
+        int acc = 0;
+        for (int i = 0; i < n; ++i) {
+          std::string a = baseConst(textA);
+          baseConcat(a, baseConst(textB));
+          acc += baseCompare(a, baseConst(textC));
+        }
+        sink = acc;
+      });
   report(what, ours, base);
 }
 
@@ -90,35 +100,35 @@ struct Plain {
 void benchObjects() {
   ObjectType* type = makeType();
   const int perRound = 1000, rounds = 2000;
-  double ours = bestSeconds([&] {
-    int acc = 0;
-    for (int r = 0; r < rounds; ++r) {
-      for (int i = 0; i < perRound; ++i) {
-        ObjectRecord* o = krObjNew(type);
-        o->fields[0] = i;
-        krObjRelease(o);  // the temporary reference of the New expression; the list keeps its own
-      }
-      ObjectRecord* var = nullptr;
-      for (int more = krObjEachFirst(&var, type); more; more = krObjEachNext(&var)) acc += var->fields[0];
-      ObjectRecord* o = krObjFirst(type);
-      while (o) {
-        ObjectRecord* next = krObjNext(o);
-        krObjDelete(o);
-        o = next;
-      }
-    }
-    sink = acc;
-  });
-  double base = bestSeconds([&] {
-    int acc = 0;
-    for (int r = 0; r < rounds; ++r) {
-      std::list<Plain*> list;
-      for (int i = 0; i < perRound; ++i) list.push_back(new Plain{i, 0.0f, nullptr});
-      for (Plain* p : list) acc += p->a;
-      for (Plain* p : list) delete p;
-    }
-    sink = acc;
-  });
+  auto [ours, base] = bestOfAlternating(
+      [&] {
+        int acc = 0;
+        for (int r = 0; r < rounds; ++r) {
+          for (int i = 0; i < perRound; ++i) {
+            ObjectRecord* o = krObjNew(type);
+            o->fields[0] = i;  // New's one reference is the list's own
+          }
+          ObjectRecord* var = nullptr;
+          for (int more = krObjEachFirst(&var, type); more; more = krObjEachNext(&var)) acc += var->fields[0];
+          ObjectRecord* o = krObjFirst(type);
+          while (o) {
+            ObjectRecord* next = krObjNext(o);
+            krObjDelete(o);
+            o = next;
+          }
+        }
+        sink = acc;
+      },
+      [&] {
+        int acc = 0;
+        for (int r = 0; r < rounds; ++r) {
+          std::list<Plain*> list;
+          for (int i = 0; i < perRound; ++i) list.push_back(new Plain{i, 0.0f, nullptr});
+          for (Plain* p : list) acc += p->a;
+          for (Plain* p : list) delete p;
+        }
+        sink = acc;
+      });
   report("object new/walk/delete", ours, base);
 }
 
@@ -129,18 +139,20 @@ void benchFloatText() {
   for (size_t i = 0; i < values.size(); ++i) values[i] = i % 8 == 7 ? ordinary(rng) * 1e6f : ordinary(rng);
   const int rounds = 200;
   char buf[64];
-  double ours = bestSeconds([&] {
-    size_t acc = 0;
-    for (int r = 0; r < rounds; ++r)
-      for (float v : values) acc += formatFloat(v, buf);
-    sink = static_cast<int>(acc);
-  });
-  double base = bestSeconds([&] {
-    size_t acc = 0;
-    for (int r = 0; r < rounds; ++r)
-      for (float v : values) acc += static_cast<size_t>(std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v)));
-    sink = static_cast<int>(acc);
-  });
+  auto [ours, base] = bestOfAlternating(
+      [&] {
+        size_t acc = 0;
+        for (int r = 0; r < rounds; ++r)
+          for (float v : values) acc += formatFloat(v, buf);
+        sink = static_cast<int>(acc);
+      },
+      [&] {
+        size_t acc = 0;
+        for (int r = 0; r < rounds; ++r)
+          for (float v : values)
+            acc += static_cast<size_t>(std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v)));
+        sink = static_cast<int>(acc);
+      });
   report("float to text", ours, base);
 }
 

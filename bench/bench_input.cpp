@@ -3,6 +3,7 @@
 // their registered addresses inside a running program, as compiled code calls them.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ struct SilentDebugger : krandle::Debugger {
 };
 
 std::map<std::string, uint32_t> symbols;
-constexpr int kCalls = 200000;
+constexpr int kCalls = 50000;
 
 template <typename F>
 double nsPerCall(F f) {
@@ -43,17 +44,19 @@ void program() {
   auto keyDown = reinterpret_cast<int (*)(int)>(symbols["%KeyDown%key"]);
   auto mouseX = reinterpret_cast<int (*)()>(symbols["%MouseX"]);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  double pump = nsPerCall([] { SDL_PumpEvents(); });
-  double key = nsPerCall([&] { sink = keyDown(30); });
-  double mouse = nsPerCall([&] { sink = mouseX(); });
-  double pump2 = nsPerCall([] { SDL_PumpEvents(); });
+  // Rounds interleave the four figures; each keeps its best round (the machine is shared).
+  double pump = 1e30, poll = 1e30, key = 1e30, mouse = 1e30;
   SDL_Event e;
-  double poll = nsPerCall([&] { sink = SDL_PollEvent(&e); });
-  double base = pump < pump2 ? pump : pump2;
-  std::printf("SDL_PumpEvents      %8.1f ns/call\n", base);
-  std::printf("SDL_PollEvent       %8.1f ns/call  ratio %.2f (for reference)\n", poll, poll / base);
-  std::printf("KeyDown             %8.1f ns/call  ratio %.2f (target <= 1.5)\n", key, key / base);
-  std::printf("MouseX              %8.1f ns/call  ratio %.2f (target <= 1.5)\n", mouse, mouse / base);
+  for (int round = 0; round < 5; ++round) {
+    pump = std::min(pump, nsPerCall([] { SDL_PumpEvents(); }));
+    poll = std::min(poll, nsPerCall([&] { sink = SDL_PollEvent(&e); }));
+    key = std::min(key, nsPerCall([&] { sink = keyDown(30); }));
+    mouse = std::min(mouse, nsPerCall([&] { sink = mouseX(); }));
+  }
+  std::printf("SDL_PumpEvents      %8.1f ns/call\n", pump);
+  std::printf("SDL_PollEvent       %8.1f ns/call  ratio %.2f (for reference)\n", poll, poll / pump);
+  std::printf("KeyDown             %8.1f ns/call  ratio %.2f (target <= 1.5)\n", key, key / pump);
+  std::printf("MouseX              %8.1f ns/call  ratio %.2f (target <= 1.5)\n", mouse, mouse / pump);
 }
 
 }  // namespace

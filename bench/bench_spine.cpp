@@ -55,11 +55,11 @@ std::string binDirectory() {
 // A game whose entry writes one byte to standard output with a system call, then calls End.
 std::vector<uint8_t> startupGame(const std::string& runtimePath) {
   ModuleImage m;
-  m.code = {0xb8, 4, 0, 0, 0,          // mov eax, 4 (write)
-            0xbb, 1, 0, 0, 0,          // mov ebx, 1
-            0xb9, 0, 0, 0, 0,          // mov ecx, byte (absolute)
-            0xba, 1, 0, 0, 0,          // mov edx, 1
-            0xcd, 0x80,                // int 0x80
+  m.code = {0xb8, 4,    0,    0,    0,     // mov eax, 4 (write)
+            0xbb, 1,    0,    0,    0,     // mov ebx, 1
+            0xb9, 0,    0,    0,    0,     // mov ecx, byte (absolute)
+            0xba, 1,    0,    0,    0,     // mov edx, 1
+            0xcd, 0x80,                    // int 0x80
             0xe8, 0xfc, 0xff, 0xff, 0xff,  // call _fend
             0xc3, 'E'};
   m.symbols = {{"byte", 28}};
@@ -119,9 +119,10 @@ void benchStartup() {
     baseline += timeRun("/bin/true").second;
   }
   unlink(path);
-  std::printf("bound game: start to compiled entry %.2f ms, start to exit %.2f ms; /bin/true %.2f ms; "
-              "entry ratio %.1f\n",
-              entry / runs * 1e3, total / runs * 1e3, baseline / runs * 1e3, entry / baseline);
+  std::printf(
+      "bound game: start to compiled entry %.2f ms, start to exit %.2f ms; /bin/true %.2f ms; "
+      "entry ratio %.1f\n",
+      entry / runs * 1e3, total / runs * 1e3, baseline / runs * 1e3, entry / baseline);
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ float krFAbs(float v) noexcept { return v >= 0 ? v : -v; }
 
 float krFSgn(float v) noexcept { return v > 0 ? 1.0f : v == 0 ? 0.0f : -1.0f; }
 
-float krFMod(float a, float b) noexcept { return static_cast<float>(std::fmod(static_cast<double>(a), static_cast<double>(b))); }
+float krFMod(float a, float b) noexcept {
+  return static_cast<float>(std::fmod(static_cast<double>(a), static_cast<double>(b)));
+}
 
-float krFPow(float a, float b) noexcept { return static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b))); }
+float krFPow(float a, float b) noexcept {
+  return static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b)));
+}

@@ -13,9 +13,11 @@ constexpr uint32_t kMaxElements = 0x3FFFFFFFu;
 
 void releaseElements(int32_t* elements, uint32_t count, int32_t kind) {
   if (kind == kStringKind) {
-    for (uint32_t i = 0; i < count; ++i) releaseString(reinterpret_cast<StringObject*>(static_cast<uintptr_t>(elements[i])));
+    for (uint32_t i = 0; i < count; ++i)
+      releaseString(reinterpret_cast<StringObject*>(static_cast<uintptr_t>(elements[i])));
   } else if (kind == kObjectKind) {
-    for (uint32_t i = 0; i < count; ++i) krObjRelease(reinterpret_cast<ObjectRecord*>(static_cast<uintptr_t>(elements[i])));
+    for (uint32_t i = 0; i < count; ++i)
+      krObjRelease(reinterpret_cast<ObjectRecord*>(static_cast<uintptr_t>(elements[i])));
   }
 }
 
@@ -49,7 +51,8 @@ void krUndimArray(ArrayRecord* array) noexcept {
 void krArrayBoundsEx() { raiseError("Array index out of bounds"); }
 
 int32_t* krVecAlloc(VectorType* type) {
-  if (type->count < 0 || static_cast<uint32_t>(type->count) > kMaxElements) raiseError("Array size out of range");
+  if (type->count < 0 || static_cast<uint32_t>(type->count) > kMaxElements)
+    raiseError("Array size out of range");
   return static_cast<int32_t*>(coreAlloc(4 * static_cast<size_t>(type->count)));
 }
 

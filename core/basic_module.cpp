@@ -6,16 +6,6 @@
 #include "core/string_pool.h"
 #include "runtime/modules.h"
 
-namespace {
-
-// Routines that cannot throw are entered directly, without a thunk.
-template <typename R, typename... A>
-uint32_t direct(R (*routine)(A...) noexcept) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(routine));
-}
-
-}  // namespace
-
 int32_t krIntType = kIntKind;
 int32_t krFltType = kFloatKind;
 int32_t krStrType = kStringKind;
@@ -27,51 +17,51 @@ void basic_register(RegisterFn fn) {
   fn("_krStrType", symAddress(&krStrType));
   fn("_krCStrType", symAddress(&krCStrType));
   KR_REG(fn, "_krStrLoad", krStrLoad);
-  fn("_krStrRelease", direct(&krStrRelease));
-  fn("_krStrStore", direct(&krStrStore));
-  fn("_krStrCompare", direct(&krStrCompare));
+  KR_REG(fn, "_krStrRelease", krStrRelease);
+  KR_REG(fn, "_krStrStore", krStrStore);
+  KR_REG(fn, "_krStrCompare", krStrCompare);
   KR_REG(fn, "_krStrConcat", krStrConcat);
-  fn("_krStrToInt", direct(&krStrToInt));
+  KR_REG(fn, "_krStrToInt", krStrToInt);
   KR_REG(fn, "_krStrFromInt", krStrFromInt);
   KR_REG(fn, "_krStrToFloat", krStrToFloat);
   KR_REG(fn, "_krStrFromFloat", krStrFromFloat);
   KR_REG(fn, "_krStrConst", krStrConst);
   KR_REG(fn, "_krDimArray", krDimArray);
-  fn("_krUndimArray", direct(&krUndimArray));
+  KR_REG(fn, "_krUndimArray", krUndimArray);
   KR_REG(fn, "_krArrayBoundsEx", krArrayBoundsEx);
   KR_REG(fn, "_krVecAlloc", krVecAlloc);
-  fn("_krVecFree", direct(&krVecFree));
+  KR_REG(fn, "_krVecFree", krVecFree);
   KR_REG(fn, "_krVecBoundsEx", krVecBoundsEx);
   KR_REG(fn, "_krObjNew", krObjNew);
-  fn("_krObjDelete", direct(&krObjDelete));
-  fn("_krObjDeleteEach", direct(&krObjDeleteEach));
-  fn("_krObjRelease", direct(&krObjRelease));
-  fn("_krObjStore", direct(&krObjStore));
-  fn("_krObjCompare", direct(&krObjCompare));
-  fn("_krObjNext", direct(&krObjNext));
-  fn("_krObjPrev", direct(&krObjPrev));
-  fn("_krObjFirst", direct(&krObjFirst));
-  fn("_krObjLast", direct(&krObjLast));
-  fn("_krObjInsBefore", direct(&krObjInsBefore));
-  fn("_krObjInsAfter", direct(&krObjInsAfter));
-  fn("_krObjEachFirst", direct(&krObjEachFirst));
-  fn("_krObjEachNext", direct(&krObjEachNext));
+  KR_REG(fn, "_krObjDelete", krObjDelete);
+  KR_REG(fn, "_krObjDeleteEach", krObjDeleteEach);
+  KR_REG(fn, "_krObjRelease", krObjRelease);
+  KR_REG(fn, "_krObjStore", krObjStore);
+  KR_REG(fn, "_krObjCompare", krObjCompare);
+  KR_REG(fn, "_krObjNext", krObjNext);
+  KR_REG(fn, "_krObjPrev", krObjPrev);
+  KR_REG(fn, "_krObjFirst", krObjFirst);
+  KR_REG(fn, "_krObjLast", krObjLast);
+  KR_REG(fn, "_krObjInsBefore", krObjInsBefore);
+  KR_REG(fn, "_krObjInsAfter", krObjInsAfter);
+  KR_REG(fn, "_krObjEachFirst", krObjEachFirst);
+  KR_REG(fn, "_krObjEachNext", krObjEachNext);
   KR_REG(fn, "_krObjToStr", krObjToStr);
   KR_REG(fn, "_krObjToHandle", krObjToHandle);
-  fn("_krObjFromHandle", direct(&krObjFromHandle));
+  KR_REG(fn, "_krObjFromHandle", krObjFromHandle);
   KR_REG(fn, "_krNullObjEx", krNullObjEx);
-  fn("_krRestore", direct(&krRestore));
+  KR_REG(fn, "_krRestore", krRestore);
   KR_REG(fn, "_krReadInt", krReadInt);
   KR_REG(fn, "_krReadFloat", krReadFloat);
   KR_REG(fn, "_krReadStr", krReadStr);
-  fn("_krAbs", direct(&krAbs));
-  fn("_krSgn", direct(&krSgn));
-  fn("_krMod", direct(&krMod));
-  fn("_krFAbs", direct(&krFAbs));
-  fn("_krFSgn", direct(&krFSgn));
-  fn("_krFMod", direct(&krFMod));
-  fn("_krFPow", direct(&krFPow));
-  fn("RuntimeStats", direct(&runtimeStats));
+  KR_REG(fn, "_krAbs", krAbs);
+  KR_REG(fn, "_krSgn", krSgn);
+  KR_REG(fn, "_krMod", krMod);
+  KR_REG(fn, "_krFAbs", krFAbs);
+  KR_REG(fn, "_krFSgn", krFSgn);
+  KR_REG(fn, "_krFMod", krFMod);
+  KR_REG(fn, "_krFPow", krFPow);
+  KR_REG(fn, "RuntimeStats", runtimeStats);
 }
 
 namespace {

@@ -7,7 +7,14 @@
 #include "core/strings.h"
 
 // Type descriptor kinds (the first word of every type descriptor).
-enum TypeKind : int32_t { kIntKind = 1, kFloatKind = 2, kStringKind = 3, kCStringKind = 4, kObjectKind = 5, kVectorKind = 6 };
+enum TypeKind : int32_t {
+  kIntKind = 1,
+  kFloatKind = 2,
+  kStringKind = 3,
+  kCStringKind = 4,
+  kObjectKind = 5,
+  kVectorKind = 6
+};
 
 struct ObjectType;
 

@@ -42,14 +42,16 @@ void krRestore(int32_t* item) noexcept { dataPointer = item; }
 
 int32_t krReadInt() {
   int32_t* item = currentItem();
-  int32_t v = item[0] == kDataInt ? item[1] : item[0] == kDataFloat ? truncateToInt(itemFloat(item)) : parseInt(itemText(item));
+  int32_t v = item[0] == kDataInt     ? item[1]
+              : item[0] == kDataFloat ? truncateToInt(itemFloat(item))
+                                      : parseInt(itemText(item));
   dataPointer += 2;
   return v;
 }
 
 float krReadFloat() {
   int32_t* item = currentItem();
-  float v = item[0] == kDataInt ? static_cast<float>(item[1])
+  float v = item[0] == kDataInt     ? static_cast<float>(item[1])
             : item[0] == kDataFloat ? itemFloat(item)
                                     : parseFloat(itemText(item));
   dataPointer += 2;

@@ -35,7 +35,8 @@ void refillRecords(ObjectType* type) {
   if (fields > (SIZE_MAX / kRecordsPerBlock - sizeof(ObjectRecord)) / 4) throw std::bad_alloc();
   size_t recordBytes = sizeof(ObjectRecord) + 4 * fields;
   char* block = static_cast<char*>(coreAlloc(kRecordsPerBlock * recordBytes));
-  for (size_t i = 0; i < kRecordsPerBlock; ++i) linkBefore(reinterpret_cast<ObjectRecord*>(block + i * recordBytes), &type->free);
+  for (size_t i = 0; i < kRecordsPerBlock; ++i)
+    linkBefore(reinterpret_cast<ObjectRecord*>(block + i * recordBytes), &type->free);
 }
 
 // The first existing record from r on (r included), following `next` or `prev`; null at the sentinel.
@@ -61,9 +62,9 @@ ObjectRecord* krObjNew(ObjectType* type) {
   int32_t* values = reinterpret_cast<int32_t*>(r + 1);
   for (int32_t i = 0; i < type->fieldCount; ++i) {
     int32_t* fieldType = type->fieldTypes[i];
-    values[i] = *fieldType == kVectorKind
-                    ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(krVecAlloc(reinterpret_cast<VectorType*>(fieldType))))
-                    : 0;
+    values[i] = *fieldType == kVectorKind ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(
+                                                krVecAlloc(reinterpret_cast<VectorType*>(fieldType))))
+                                          : 0;
   }
   unlink(r);
   r->fields = values;
@@ -132,10 +133,18 @@ int32_t krObjCompare(ObjectRecord* a, ObjectRecord* b) noexcept {
   return a == b ? 0 : 1;
 }
 
-ObjectRecord* krObjNext(ObjectRecord* obj) noexcept { return obj ? existingFrom(obj->next, &ObjectRecord::next) : nullptr; }
-ObjectRecord* krObjPrev(ObjectRecord* obj) noexcept { return obj ? existingFrom(obj->prev, &ObjectRecord::prev) : nullptr; }
-ObjectRecord* krObjFirst(ObjectType* type) noexcept { return existingFrom(type->used.next, &ObjectRecord::next); }
-ObjectRecord* krObjLast(ObjectType* type) noexcept { return existingFrom(type->used.prev, &ObjectRecord::prev); }
+ObjectRecord* krObjNext(ObjectRecord* obj) noexcept {
+  return obj ? existingFrom(obj->next, &ObjectRecord::next) : nullptr;
+}
+ObjectRecord* krObjPrev(ObjectRecord* obj) noexcept {
+  return obj ? existingFrom(obj->prev, &ObjectRecord::prev) : nullptr;
+}
+ObjectRecord* krObjFirst(ObjectType* type) noexcept {
+  return existingFrom(type->used.next, &ObjectRecord::next);
+}
+ObjectRecord* krObjLast(ObjectType* type) noexcept {
+  return existingFrom(type->used.prev, &ObjectRecord::prev);
+}
 
 ObjectRecord* krObjInsBefore(ObjectRecord* a, ObjectRecord* b) noexcept {
   if (!a || !b || a == b) return a;
@@ -151,7 +160,9 @@ ObjectRecord* krObjInsAfter(ObjectRecord* a, ObjectRecord* b) noexcept {
   return a;
 }
 
-int32_t krObjEachFirst(ObjectRecord** var, ObjectType* type) noexcept { return moveLoopVariable(var, krObjFirst(type)); }
+int32_t krObjEachFirst(ObjectRecord** var, ObjectType* type) noexcept {
+  return moveLoopVariable(var, krObjFirst(type));
+}
 int32_t krObjEachNext(ObjectRecord** var) noexcept { return moveLoopVariable(var, krObjNext(*var)); }
 
 void krNullObjEx() { raiseError("Object does not exist"); }

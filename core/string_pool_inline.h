@@ -33,7 +33,9 @@ extern KR_HIDDEN size_t nodeBlocks;
 KR_HIDDEN FreeText* refillClass(uint32_t c);
 KR_HIDDEN void refillNodes();
 
-inline uint32_t classOf(uint32_t bytes) { return bytes <= 16 ? 0 : 28 - static_cast<uint32_t>(__builtin_clz(bytes - 1)); }
+inline uint32_t classOf(uint32_t bytes) {
+  return bytes <= 16 ? 0 : 28 - static_cast<uint32_t>(__builtin_clz(bytes - 1));
+}
 
 inline void linkBefore(StringObject* node, StringObject* at) {
   node->prev = at->prev;

@@ -1,7 +1,59 @@
-// Placeholder until images are built: there are no images; only the Input backing canvas is freed.
+// The set of live images: registration, the image check, freeing one image or all of them.
+#include <algorithm>
+
 #include "gfx/graphics_state.h"
+#include "gfx/image.h"
+#include "runtime/kr_error.h"
+
+Canvas* verifyImage(int32_t handle, int32_t frame) {
+  Image* image = imageOf(handle);
+  if (debugMode) {
+    if (!gfxState.images.count(image)) raiseError("Image does not exist");
+    if (frame < 0 || static_cast<size_t>(frame) >= image->frames.size()) raiseError("Image frame out of range");
+  }
+  return image->frames[static_cast<size_t>(frame)];
+}
+
+void setNewFrameHandle(Canvas& frame) {
+  if (gfxState.autoMidHandle)
+    frame.setHandle(frame.width() / 2, frame.height() / 2);
+  else
+    frame.setHandle(0, 0);
+}
+
+int32_t registerImage(std::vector<Canvas*> frames) {
+  Image* image = new Image{std::move(frames)};
+  gfxState.images.insert(image);
+  return handleOf(image);
+}
+
+void freeFrames(Graphics& g, const std::vector<Canvas*>& frames) {
+  for (Canvas* c : frames) g.freeCanvas(c);
+}
+
+void leaveImageFrames(const Image& image) {
+  const auto& frames = image.frames;
+  if (gfxState.graphics && std::find(frames.begin(), frames.end(), gfxState.currentBuffer) != frames.end())
+    selectBuffer(gfxState.graphics->frontBuffer);
+}
+
+void freeImage(Image* image) {
+  auto it = gfxState.images.find(image);
+  if (it == gfxState.images.end()) return;
+  gfxState.images.erase(it);
+  leaveImageFrames(*image);
+  if (gfxState.graphics) freeFrames(*gfxState.graphics, image->frames);
+  delete image;
+}
+
+void replaceFrames(Image& image, std::vector<Canvas*> frames) {
+  leaveImageFrames(image);
+  if (gfxState.graphics) freeFrames(*gfxState.graphics, image.frames);
+  image.frames = std::move(frames);
+}
 
 void freeAllImages() {
+  while (!gfxState.images.empty()) freeImage(*gfxState.images.begin());
   if (gfxState.inputBacking && gfxState.graphics) gfxState.graphics->freeCanvas(gfxState.inputBacking);
   gfxState.inputBacking = nullptr;
 }

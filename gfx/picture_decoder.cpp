@@ -1,10 +1,17 @@
-// Picture decoding through FreeImage: format detection, decoding, conversion to 32 bits per pixel.
+// Picture decoding through FreeImage: format detection, structure checks, decoding, conversion to 32
+// bits per pixel. The file is read into memory once and decoded from there.
 #include "gfx/picture_decoder.h"
 
 #include <FreeImage.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
+#include <new>
+
+#include "gfx/picture_precheck.h"
 
 namespace {
 
@@ -12,6 +19,40 @@ void initialiseLibrary() {
   static std::once_flag once;
   std::call_once(once, [] { FreeImage_Initialise(FALSE); });
 }
+
+// The whole file, or empty when it cannot be read.
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+FileBytes readWholeFile(const char* path) {
+  FileBytes out;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && uint64_t(st.st_size) < (1u << 30)) {
+    const size_t size = static_cast<size_t>(st.st_size);
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size]);
+    size_t got = 0;
+    while (data && got < size) {
+      const ssize_t n = ::read(fd, data.get() + got, size - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (data && got == size) out.data = std::move(data), out.size = size;
+  }
+  ::close(fd);
+  return out;
+}
+
+// A FreeImage memory stream over bytes it does not own, closed on every way out.
+struct MemoryStream {
+  FIMEMORY* stream;
+  MemoryStream(const FileBytes& f) : stream(FreeImage_OpenMemory(f.data.get(), static_cast<DWORD>(f.size))) {}
+  ~MemoryStream() {
+    if (stream) FreeImage_CloseMemory(stream);
+  }
+};
 
 // FreeImage may hand back 16-bit-per-channel or grey types that its 32-bit conversion does not accept;
 // those go through its standard 8-bit conversion first. Null when no conversion exists.
@@ -26,23 +67,51 @@ FIBITMAP* toStandardType(FIBITMAP* dib) {
   }
 }
 
+// Reads only the header, where the format allows it, to refuse oversized pictures before any pixel
+// memory is allocated.
+bool headerSizeAcceptable(FREE_IMAGE_FORMAT fif, const FileBytes& bytes) {
+  if (!FreeImage_FIFSupportsNoPixels(fif)) return true;
+  MemoryStream mem(bytes);
+  if (!mem.stream) return false;
+  FIBITMAP* header = FreeImage_LoadFromMemory(fif, mem.stream, FIF_LOAD_NOPIXELS);
+  if (!header) return false;
+  const bool ok = pictureSizeAcceptable(FreeImage_GetWidth(header), FreeImage_GetHeight(header));
+  FreeImage_Unload(header);
+  return ok;
+}
+
 }  // namespace
 
-int pictureFormat(const char* path) {
+int pictureFormat(const uint8_t* data, size_t size, const char* name) {
   initialiseLibrary();
-  FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path, 0);
-  if (fif != FIF_UNKNOWN) return fif;
-  const char* dot = std::strchr(path, '.');
+  if (data && size) {
+    FIMEMORY* mem = FreeImage_OpenMemory(const_cast<uint8_t*>(data), static_cast<DWORD>(size));
+    const FREE_IMAGE_FORMAT fif = mem ? FreeImage_GetFileTypeFromMemory(mem, 0) : FIF_UNKNOWN;
+    if (mem) FreeImage_CloseMemory(mem);
+    if (fif != FIF_UNKNOWN) return fif;
+  }
+  const char* dot = std::strchr(name, '.');
   if (!dot) return FIF_UNKNOWN;
   return FreeImage_GetFIFFromFilename(dot + 1);
 }
 
-std::unique_ptr<DecodedPicture> DecodedPicture::load(const char* path) {
-  FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(pictureFormat(path));
+std::unique_ptr<DecodedPicture> DecodedPicture::load(const char* path, const char* name) {
+  const FileBytes bytes = readWholeFile(path);
+  if (!bytes.data) return nullptr;
+  const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(pictureFormat(bytes.data.get(), bytes.size, name));
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
-  FIBITMAP* loaded = FreeImage_Load(fif, path, 0);
+  if (!pictureStructureSound(fif, bytes.data.get(), bytes.size) || !headerSizeAcceptable(fif, bytes))
+    return nullptr;
+
+  FIBITMAP* loaded;
+  {
+    MemoryStream mem(bytes);
+    if (!mem.stream) return nullptr;
+    loaded = FreeImage_LoadFromMemory(fif, mem.stream, 0);
+  }
   if (!loaded) return nullptr;
-  if (!FreeImage_HasPixels(loaded) || FreeImage_GetWidth(loaded) == 0 || FreeImage_GetHeight(loaded) == 0) {
+  if (!FreeImage_HasPixels(loaded) ||
+      !pictureSizeAcceptable(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded))) {
     FreeImage_Unload(loaded);
     return nullptr;
   }

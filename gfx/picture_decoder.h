@@ -4,6 +4,7 @@
 // from the file's contents first and only then from its name, so a PNG named "x.bmp" still loads. The
 // decoded pixels stay in FreeImage's memory: DecodedPicture hands out upright rows of it without copying.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -15,8 +16,11 @@ class DecodedPicture {
   DecodedPicture(const DecodedPicture&) = delete;
   DecodedPicture& operator=(const DecodedPicture&) = delete;
 
-  // Decodes `path`; null when the file is missing, unreadable, of no known format or corrupt.
-  static std::unique_ptr<DecodedPicture> load(const char* path);
+  // Decodes the file `path` (a real path); `name` is the name the program gave, whose extension decides
+  // the format when the contents do not. Null when the file is missing, unreadable, of no known format,
+  // corrupt or beyond the size limit of picture_precheck.h.
+  static std::unique_ptr<DecodedPicture> load(const char* path, const char* name);
+  static std::unique_ptr<DecodedPicture> load(const char* path) { return load(path, path); }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -35,4 +39,4 @@ class DecodedPicture {
 
 // The FreeImage format for a picture: its contents first, then the text after the first '.' of the
 // name (FreeImage looks at that text's extension). -1 when neither is known, or the name has no '.'.
-int pictureFormat(const char* path);
+int pictureFormat(const uint8_t* data, size_t size, const char* name);

@@ -17,6 +17,7 @@ struct Pair {
   int code;
 };
 
+// clang-format off
 constexpr Pair kPairs[] = {
     // Letters.
     {SDL_SCANCODE_A, A}, {SDL_SCANCODE_B, B}, {SDL_SCANCODE_C, C}, {SDL_SCANCODE_D, D},
@@ -83,6 +84,7 @@ constexpr Pair kPairs[] = {
     {SDL_SCANCODE_AC_REFRESH, WebRefresh}, {SDL_SCANCODE_AC_STOP, WebStop},
     {SDL_SCANCODE_AC_FORWARD, WebForward}, {SDL_SCANCODE_AC_BACK, WebBack},
 };
+// clang-format on
 
 constexpr std::array<unsigned char, SDL_NUM_SCANCODES> makeTable() {
   std::array<unsigned char, SDL_NUM_SCANCODES> t{};

@@ -3,6 +3,7 @@
 #pragma once
 
 namespace keycode {
+// clang-format off
 enum : int {
   Escape = 1, Digit1 = 2, Digit0 = 11, Minus = 12, Equals = 13, Backspace = 14, Tab = 15,
   Q = 16, W = 17, E = 18, R = 19, T = 20, Y = 21, U = 22, I = 23, O = 24, P = 25,
@@ -24,6 +25,7 @@ enum : int {
   WebSearch = 229, WebFavorites = 230, WebRefresh = 231, WebStop = 232, WebForward = 233, WebBack = 234,
   MyComputer = 235, Mail = 236, MediaSelect = 237,
 };
+// clang-format on
 }  // namespace keycode
 
 // The key code of an SDL scancode, 0 for a key that has none.

@@ -22,10 +22,11 @@ struct KeyChars {
 };
 
 constexpr KeyChars letter(char c) {
-  return {static_cast<unsigned char>(c), static_cast<unsigned char>(c - 32), static_cast<unsigned char>(c - 96),
-          static_cast<unsigned char>(c - 96)};
+  return {static_cast<unsigned char>(c), static_cast<unsigned char>(c - 32),
+          static_cast<unsigned char>(c - 96), static_cast<unsigned char>(c - 96)};
 }
 
+// clang-format off
 constexpr KeyChars kChars[128] = {
     {},                        // 0
     {27, 27, 27, 0},           // Escape
@@ -71,6 +72,7 @@ constexpr KeyChars kChars[128] = {
     {}, {}, {}, {}, {}, {}, {},  // 79..85
     {'\\', '|', 28, 0},        // 86: the extra key of ISO keyboards
 };
+// clang-format on
 static_assert(kChars[keycode::A].plain == 'a' && kChars[keycode::M].plain == 'm' &&
               kChars[keycode::Space].plain == ' ' && kChars[keycode::KeypadPlus].plain == '+' &&
               kChars[keycode::Oem102].plain == '\\' && kChars[keycode::Slash].plain == '/' &&
@@ -80,17 +82,28 @@ static_assert(kChars[keycode::A].plain == 'a' && kChars[keycode::M].plain == 'm'
 // The cursor block translates to fixed codes.
 int fixedChar(int code) {
   switch (code) {
-    case keycode::Home: return 1;
-    case keycode::End: return 2;
-    case keycode::Insert: return 3;
-    case keycode::Delete: return 4;
-    case keycode::PageUp: return 5;
-    case keycode::PageDown: return 6;
-    case keycode::Up: return 28;
-    case keycode::Down: return 29;
-    case keycode::Right: return 30;
-    case keycode::Left: return 31;
-    default: return -1;
+    case keycode::Home:
+      return 1;
+    case keycode::End:
+      return 2;
+    case keycode::Insert:
+      return 3;
+    case keycode::Delete:
+      return 4;
+    case keycode::PageUp:
+      return 5;
+    case keycode::PageDown:
+      return 6;
+    case keycode::Up:
+      return 28;
+    case keycode::Down:
+      return 29;
+    case keycode::Right:
+      return 30;
+    case keycode::Left:
+      return 31;
+    default:
+      return -1;
   }
 }
 

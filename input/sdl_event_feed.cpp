@@ -19,10 +19,14 @@ namespace {
 
 int buttonNumber(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -36,12 +40,17 @@ int wheelUnits(const SDL_MouseWheelEvent& w) {
 uint32_t eventWindow(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return e.key.windowID;
-    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_KEYUP:
+      return e.key.windowID;
+    case SDL_MOUSEMOTION:
+      return e.motion.windowID;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return e.button.windowID;
-    case SDL_MOUSEWHEEL: return e.wheel.windowID;
-    default: return 0;
+    case SDL_MOUSEBUTTONUP:
+      return e.button.windowID;
+    case SDL_MOUSEWHEEL:
+      return e.wheel.windowID;
+    default:
+      return 0;
   }
 }
 
@@ -66,7 +75,8 @@ bool feedAcquired(const SDL_Event& e, KeyboardDevice* kb, MouseDevice* mouse) {
       if (!mouse || !mouse->acquired) return false;
       mouse->addWheel(wheelUnits(e.wheel));
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -118,6 +128,7 @@ bool feedInputEvent(PlatformRuntime& platform, const SDL_Event& e) {
       if (driver->displaySize(width, height)) onMouseWheel(wheelUnits(e.wheel));
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }

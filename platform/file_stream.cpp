@@ -36,8 +36,8 @@ int64_t writeFully(int fd, const char* p, int64_t count) {
 }  // namespace
 
 FileStream* FileStream::open(const std::string& path, Mode mode) {
-  // Non-blocking only while opening: a FIFO would otherwise wait for a peer. Only regular files and
-  // character devices are kept.
+  // Only regular files are file streams: a FIFO or a terminal would wait for a peer, a device like
+  // /dev/zero never ends. Non-blocking while opening, so that a FIFO is refused instead of waited for.
   int flags = O_CLOEXEC | O_LARGEFILE | O_NONBLOCK;
   switch (mode) {
     case Mode::Read:
@@ -55,7 +55,7 @@ FileStream* FileStream::open(const std::string& path, Mode mode) {
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return nullptr;
   struct stat64 st;
-  if (fstat64(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) ||
+  if (fstat64(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return nullptr;

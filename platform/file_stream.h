@@ -15,8 +15,7 @@ class FileStream final : public Stream {
  public:
   enum class Mode { Read, Write, Update };  // "rb", "wb" (create or truncate), "r+b" (existing file)
 
-  // Opens a file by its real path; null when it cannot be opened or is neither a regular file nor a
-  // character device.
+  // Opens a file by its real path; null when it cannot be opened or is not a regular file.
   static FileStream* open(const std::string& path, Mode mode);
   ~FileStream() override;
 

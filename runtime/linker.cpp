@@ -133,6 +133,7 @@ CodeEntry linkModule() {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!readAttachedModule("/proc/self/exe", bytes, &why)) unableToRunModule(FailureDisplay::MessageBox, why);
-  moduleEntry = entryOrExit(linkImageBytes(bytes.data(), bytes.size(), runtimeTable), FailureDisplay::MessageBox);
+  moduleEntry =
+      entryOrExit(linkImageBytes(bytes.data(), bytes.size(), runtimeTable), FailureDisplay::MessageBox);
   return moduleEntry;
 }

@@ -40,7 +40,7 @@ LinkResult linkImageBytes(const uint8_t* data, size_t size, const LinkTable& run
 
 // How a link failure reaches the user before the process exits.
 enum class FailureDisplay {
-  MessageBox,  // the game executable: a message box (standard error where no display can show it)
+  MessageBox,     // the game executable: a message box (standard error where no display can show it)
   StandardError,  // the developer's tool: one line on standard error
 };
 

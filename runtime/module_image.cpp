@@ -57,12 +57,14 @@ bool readTable(Reader& r, const char* what, size_t codeSize, size_t span, std::v
   if (count <= 0) return true;
   // Each entry takes at least a NUL and a 4-byte offset; a larger count cannot fit in what is left.
   if (static_cast<size_t>(count) > r.left() / 5)
-    return fail(error, std::string(what) + " count " + std::to_string(count) + " runs past the end of the image");
+    return fail(error,
+                std::string(what) + " count " + std::to_string(count) + " runs past the end of the image");
   out.reserve(count);
   for (int32_t i = 0; i < count; ++i) {
     ImageEntry e;
     if (!r.name(e.name) || !r.u32(e.offset))
-      return fail(error, std::string(what) + " entry " + std::to_string(i) + " runs past the end of the image");
+      return fail(error,
+                  std::string(what) + " entry " + std::to_string(i) + " runs past the end of the image");
     if (codeSize < span || e.offset > codeSize - span)
       return fail(error, std::string(what) + " '" + e.name + "' at offset " + std::to_string(e.offset) +
                              " lies outside the code (" + std::to_string(codeSize) + " bytes)");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <type_traits>
 
 #include "runtime/kr_error.h"
 
@@ -40,12 +41,16 @@ struct Thunk<F> {
   static uint32_t address() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&call)); }
 };
 
-template <typename R, typename... A, R (*F)(A...) noexcept>
-struct Thunk<F> {
-  static uint32_t address() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(F)); }
-};
+// Whether a routine's type says it cannot throw.
+template <typename T>
+struct IsNothrowRoutine : std::false_type {};
+template <typename R, typename... A>
+struct IsNothrowRoutine<R (*)(A...) noexcept> : std::true_type {};
 
 template <auto F>
 uint32_t thunkAddress() {
-  return Thunk<F>::address();
+  if constexpr (IsNothrowRoutine<decltype(F)>::value)
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(F));
+  else
+    return Thunk<F>::address();
 }

@@ -45,8 +45,11 @@ int32_t writeFileCmd(StringObject* filename) { return openFile(filename, FileStr
 // A handle that is no longer open (a second CloseFile) is ignored outside debug mode rather than
 // freed twice.
 void closeFile(int32_t handle) {
-  FileStream* f = fileArg(handle);
-  if (openFiles.erase(f)) delete f;
+  FileStream* f = handleToPointer<FileStream>(handle);
+  if (openFiles.erase(f))
+    delete f;
+  else if (debugMode)
+    raiseError("File does not exist");
 }
 
 int32_t filePos(int32_t handle) { return static_cast<int32_t>(fileArg(handle)->position()); }

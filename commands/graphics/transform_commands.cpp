@@ -1,4 +1,46 @@
-// Graphics commands: transform.
-#include "commands/graphics/graphics_parts.h"
+// Graphics commands: scaling, resizing, rotating and general 2 × 2 transforms of images, and the filter.
+#include <cmath>
 
-void transformCommands_register(RegisterFn fn) {}
+#include "commands/graphics/graphics_parts.h"
+#include "gfx/canvas.h"
+#include "gfx/graphics_state.h"
+#include "gfx/image.h"
+#include "gfx/image_ops.h"
+
+namespace {
+
+// Applies x' = a·x + c·y, y' = b·x + d·y to every frame of the image.
+void transform(int32_t image, float a, float b, float c, float d) {
+  verifyImage(image, 0);
+  if (!gfxState.graphics) return;
+  const float m[4] = {a, c, b, d};
+  transformImage(*gfxState.graphics, *imageOf(image), m, gfxState.tformFilter);
+}
+
+void tformImage(int32_t image, float a, float b, float c, float d) { transform(image, a, b, c, d); }
+
+void scaleImage(int32_t image, float xscale, float yscale) { transform(image, xscale, 0.0f, 0.0f, yscale); }
+
+void resizeImage(int32_t image, float width, float height) {
+  const Canvas* frame = verifyImage(image, 0);
+  transform(image, width / static_cast<float>(frame->width()), 0.0f, 0.0f,
+            height / static_cast<float>(frame->height()));
+}
+
+void rotateImage(int32_t image, float angle) {
+  const float t = angle * 0.017453292f;
+  const float cs = std::cos(t), sn = std::sin(t);
+  transform(image, cs, sn, -sn, cs);
+}
+
+void tformFilter(int32_t enable) { gfxState.tformFilter = enable != 0; }
+
+}  // namespace
+
+void transformCommands_register(RegisterFn fn) {
+  KR_REG(fn, "TFormImage%image#a#b#c#d", tformImage);
+  KR_REG(fn, "ScaleImage%image#xscale#yscale", scaleImage);
+  KR_REG(fn, "ResizeImage%image#width#height", resizeImage);
+  KR_REG(fn, "RotateImage%image#angle", rotateImage);
+  KR_REG(fn, "TFormFilter%enable", tformFilter);
+}

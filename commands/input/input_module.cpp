@@ -1,4 +1,6 @@
 // The input module: keyboard, mouse and joystick commands over the input driver's devices.
+#include <vector>
+
 #include "input/input_driver.h"
 #include "input/joystick_device.h"
 #include "input/keyboard_device.h"
@@ -6,8 +8,6 @@
 #include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
-
-#include <vector>
 
 namespace {
 
@@ -17,7 +17,7 @@ MouseDevice* mouse = nullptr;
 std::vector<JoystickDevice*> joysticks;  // index = port
 int32_t lastMouseX = 0, lastMouseY = 0, lastMouseZ = 0;
 
-constexpr float kWheelNotch = 0.008333334f;  // the float nearest 1/120
+constexpr float kWheelNotch = 0.008333334f;   // the float nearest 1/120
 constexpr float kDirThreshold = 0.33333334f;  // the float nearest 1/3
 
 int32_t trunc(float v) { return static_cast<int32_t>(v); }
@@ -45,14 +45,18 @@ int32_t waitFor(InputDevice* device, Translate translate) {
 int32_t keyDown(int32_t key) { return keyboard->isDown(key); }
 int32_t keyHit(int32_t key) { return keyboard->takeHits(key); }
 int32_t getKey() { return driver->keyToChar(keyboard->nextEvent()); }
-int32_t waitKey() { return waitFor(keyboard, [](int32_t code) { return driver->keyToChar(code); }); }
+int32_t waitKey() {
+  return waitFor(keyboard, [](int32_t code) { return driver->keyToChar(code); });
+}
 void flushKeys() { keyboard->flush(); }
 
 // Mouse.
 int32_t mouseDown(int32_t button) { return mouse->isDown(button); }
 int32_t mouseHit(int32_t button) { return mouse->takeHits(button); }
 int32_t getMouse() { return mouse->nextEvent(); }
-int32_t waitMouse() { return waitFor(mouse, [](int32_t code) { return code; }); }
+int32_t waitMouse() {
+  return waitFor(mouse, [](int32_t code) { return code; });
+}
 int32_t mouseX() { return trunc(mouse->axis(0)); }
 int32_t mouseY() { return trunc(mouse->axis(1)); }
 int32_t mouseZ() { return trunc(mouse->axis(2) * kWheelNotch); }

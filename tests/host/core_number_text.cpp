@@ -28,23 +28,45 @@ TEST(NumberText, FloatExamples) {
     float value;
     const char* text;
   } cases[] = {
-      {0.0f, "0.000000"},          {-0.0f, "-0.000000"},       {1.0f, "1.000000"},
-      {0.5f, "0.500000"},          {1e-6f, "0.000001"},        {9999999.0f, "9999999.000000"},
-      {10000000.0f, "1.e+007"},    {-1.0f, "-1."},             {-123.25f, "-123.25"},
-      {inf, "INFINITY"},           {-inf, "-INFINITY"},        {1.5f, "1.500000"},
-      {0.001234f, "0.001234"},     {-1.5f, "-1.5"},            {-2.0f, "-2."},
-      {1e10f, "1.e+010"},          {5e-7f, "5.e-007"},         {-0.05f, "-5.e-002"},
-      {2.75f, "2.750000"},         {-0.1f, "-0.1"},            {-9999999.0f, "-9999999."},
-      {123456789.0f, "1.234568e+008"}, {3.14159265f, "3.141593"}, {-5.0f, "-5."},
+      {0.0f, "0.000000"},
+      {-0.0f, "-0.000000"},
+      {1.0f, "1.000000"},
+      {0.5f, "0.500000"},
+      {1e-6f, "0.000001"},
+      {9999999.0f, "9999999.000000"},
+      {10000000.0f, "1.e+007"},
+      {-1.0f, "-1."},
+      {-123.25f, "-123.25"},
+      {inf, "INFINITY"},
+      {-inf, "-INFINITY"},
+      {1.5f, "1.500000"},
+      {0.001234f, "0.001234"},
+      {-1.5f, "-1.5"},
+      {-2.0f, "-2."},
+      {1e10f, "1.e+010"},
+      {5e-7f, "5.e-007"},
+      {-0.05f, "-5.e-002"},
+      {2.75f, "2.750000"},
+      {-0.1f, "-0.1"},
+      {-9999999.0f, "-9999999."},
+      {123456789.0f, "1.234568e+008"},
+      {3.14159265f, "3.141593"},
+      {-5.0f, "-5."},
       // Exact ties round away from zero.
-      {0.0078125f, "0.007813"},    {16777215.0f, "1.677722e+007"}, {-0.0078125f, "-7.8125e-003"},
+      {0.0078125f, "0.007813"},
+      {16777215.0f, "1.677722e+007"},
+      {-0.0078125f, "-7.8125e-003"},
       {std::numeric_limits<float>::max(), "3.402823e+038"},
       {std::numeric_limits<float>::denorm_min(), "1.401298e-045"},
       {-std::numeric_limits<float>::min(), "-1.175494e-038"},
-      {9.9999997e-7f, "0.000001"}, {9.9999988e-7f, "9.999999e-007"}, {-0.099999994f, "-9.999999e-002"},
-      {0.099999994f, "0.100000"},  {-0.099999999f, "-0.1"},
+      {9.9999997e-7f, "0.000001"},
+      {9.9999988e-7f, "9.999999e-007"},
+      {-0.099999994f, "-9.999999e-002"},
+      {0.099999994f, "0.100000"},
+      {-0.099999999f, "-0.1"},
   };
-  for (const Case& c : cases) EXPECT_EQ(floatText(c.value), c.text) << "bits " << std::hex << std::bit_cast<uint32_t>(c.value);
+  for (const Case& c : cases)
+    EXPECT_EQ(floatText(c.value), c.text) << "bits " << std::hex << std::bit_cast<uint32_t>(c.value);
   EXPECT_EQ(floatText(std::bit_cast<float>(0x7FC00000u)), "NAN");
   EXPECT_EQ(floatText(std::bit_cast<float>(0xFFC00001u)), "NAN");
 }
@@ -137,19 +159,35 @@ TEST(NumberText, ParseInt) {
   struct Case {
     const char* text;
     int32_t v;
-  } cases[] = {{" 42abc", 42}, {"abc", 0}, {"", 0}, {"-17", -17}, {"+8", 8}, {"\t\n 9", 9}, {"- 3", 0},
-               {"2147483647", INT32_MAX}, {"2147483648", INT32_MIN}, {"12.9", 12}, {"0x10", 0}};
+  } cases[] = {{" 42abc", 42},
+               {"abc", 0},
+               {"", 0},
+               {"-17", -17},
+               {"+8", 8},
+               {"\t\n 9", 9},
+               {"- 3", 0},
+               {"2147483647", INT32_MAX},
+               {"2147483648", INT32_MIN},
+               {"12.9", 12},
+               {"0x10", 0}};
   for (const Case& c : cases) EXPECT_EQ(parseInt(c.text), c.v) << c.text;
-  EXPECT_EQ(parseInt(std::string_view("7\0" "9", 3)), 7);
+  EXPECT_EQ(parseInt(std::string_view("7\0"
+                                      "9",
+                                      3)),
+            7);
 }
 
 TEST(NumberText, ParseFloat) {
   struct Case {
     const char* text;
     float v;
-  } cases[] = {{"1e3", 1000.0f}, {" -2.5xyz", -2.5f}, {"abc", 0.0f}, {".5", 0.5f}, {"5.", 5.0f},
-               {"1e", 1.0f},     {"1e+", 1.0f},      {"2E-2", 0.02f}, {"0x1p3", 0.0f}, {"inf", 0.0f},
-               {"nan", 0.0f},    {".", 0.0f},        {"-", 0.0f},    {"1e999", std::numeric_limits<float>::infinity()},
+  } cases[] = {{"1e3", 1000.0f}, {" -2.5xyz", -2.5f},
+               {"abc", 0.0f},    {".5", 0.5f},
+               {"5.", 5.0f},     {"1e", 1.0f},
+               {"1e+", 1.0f},    {"2E-2", 0.02f},
+               {"0x1p3", 0.0f},  {"inf", 0.0f},
+               {"nan", 0.0f},    {".", 0.0f},
+               {"-", 0.0f},      {"1e999", std::numeric_limits<float>::infinity()},
                {"0.1", 0.1f},    {"+7", 7.0f}};
   for (const Case& c : cases) EXPECT_EQ(parseFloat(c.text), c.v) << c.text;
   // Computed in double precision and then narrowed: this text would round differently if parsed

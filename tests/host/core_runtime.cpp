@@ -23,14 +23,16 @@ TEST(CoreRegistry, FiftyDeclarationsInTableOrder) {
   registered.clear();
   basic_register(record);
   const char* names[] = {
-      "_krIntType", "_krFltType", "_krStrType", "_krCStrType", "_krStrLoad", "_krStrRelease", "_krStrStore",
-      "_krStrCompare", "_krStrConcat", "_krStrToInt", "_krStrFromInt", "_krStrToFloat", "_krStrFromFloat",
-      "_krStrConst", "_krDimArray", "_krUndimArray", "_krArrayBoundsEx", "_krVecAlloc", "_krVecFree",
-      "_krVecBoundsEx", "_krObjNew", "_krObjDelete", "_krObjDeleteEach", "_krObjRelease", "_krObjStore",
-      "_krObjCompare", "_krObjNext", "_krObjPrev", "_krObjFirst", "_krObjLast", "_krObjInsBefore",
-      "_krObjInsAfter", "_krObjEachFirst", "_krObjEachNext", "_krObjToStr", "_krObjToHandle",
-      "_krObjFromHandle", "_krNullObjEx", "_krRestore", "_krReadInt", "_krReadFloat", "_krReadStr", "_krAbs",
-      "_krSgn", "_krMod", "_krFAbs", "_krFSgn", "_krFMod", "_krFPow", "RuntimeStats"};
+      "_krIntType",      "_krFltType",       "_krStrType",       "_krCStrType",    "_krStrLoad",
+      "_krStrRelease",   "_krStrStore",      "_krStrCompare",    "_krStrConcat",   "_krStrToInt",
+      "_krStrFromInt",   "_krStrToFloat",    "_krStrFromFloat",  "_krStrConst",    "_krDimArray",
+      "_krUndimArray",   "_krArrayBoundsEx", "_krVecAlloc",      "_krVecFree",     "_krVecBoundsEx",
+      "_krObjNew",       "_krObjDelete",     "_krObjDeleteEach", "_krObjRelease",  "_krObjStore",
+      "_krObjCompare",   "_krObjNext",       "_krObjPrev",       "_krObjFirst",    "_krObjLast",
+      "_krObjInsBefore", "_krObjInsAfter",   "_krObjEachFirst",  "_krObjEachNext", "_krObjToStr",
+      "_krObjToHandle",  "_krObjFromHandle", "_krNullObjEx",     "_krRestore",     "_krReadInt",
+      "_krReadFloat",    "_krReadStr",       "_krAbs",           "_krSgn",         "_krMod",
+      "_krFAbs",         "_krFSgn",          "_krFMod",          "_krFPow",        "RuntimeStats"};
   ASSERT_EQ(registered.size(), std::size(names));
   for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(registered[i].first, names[i]);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(*reinterpret_cast<int32_t*>(registered[i].second), i + 1);
@@ -91,7 +93,8 @@ TEST_F(CoreRun, CompareTable) {
   struct Case {
     const char *a, *b;
     int sign;
-  } cases[] = {{"abc", "abd", -1}, {"ab", "abc", -1}, {"b", "abc", 1}, {"", "", 0}, {"\xc8", "z", 1}, {"same", "same", 0}};
+  } cases[] = {{"abc", "abd", -1}, {"ab", "abc", -1}, {"b", "abc", 1},
+               {"", "", 0},        {"\xc8", "z", 1},  {"same", "same", 0}};
   for (const Case& c : cases) {
     int r = krStrCompare(krStrConst(c.a), krStrConst(c.b));
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
@@ -155,7 +158,8 @@ TEST(CoreErrors, RunTimeErrorsEndTheRun) {
     const char* event;
   } cases[] = {
       {[] { reinterpret_cast<void (*)(ArrayRecord*)>(dim)(&hugeArray); }, "error:Array size out of range"},
-      {[] { reinterpret_cast<void (*)(ArrayRecord*)>(dim)(&negativeArray); }, "error:Array size out of range"},
+      {[] { reinterpret_cast<void (*)(ArrayRecord*)>(dim)(&negativeArray); },
+       "error:Array size out of range"},
       {[] {
          krRestore(dataTable + 6);
          reinterpret_cast<int (*)()>(readInt)();
@@ -168,8 +172,10 @@ TEST(CoreErrors, RunTimeErrorsEndTheRun) {
        "error:Bad data type"},
       {[] { reinterpret_cast<int (*)(int, int)>(mod)(7, 0); }, "error:Integer divide by zero"},
       {[] { reinterpret_cast<void (*)()>(routine("_krNullObjEx"))(); }, "error:Object does not exist"},
-      {[] { reinterpret_cast<void (*)()>(routine("_krVecBoundsEx"))(); }, "error:Krandle array index out of bounds"},
-      {[] { reinterpret_cast<void (*)()>(routine("_krArrayBoundsEx"))(); }, "error:Array index out of bounds"},
+      {[] { reinterpret_cast<void (*)()>(routine("_krVecBoundsEx"))(); },
+       "error:Krandle array index out of bounds"},
+      {[] { reinterpret_cast<void (*)()>(routine("_krArrayBoundsEx"))(); },
+       "error:Array index out of bounds"},
   };
   for (const Case& c : cases) EXPECT_EQ(runCode(c.code), c.event);
   // The failed Dim left its descriptor as it was.

@@ -54,11 +54,16 @@ using IntIntFn = int(int);
 using IntIntIntFn = int(int, int);
 using VoidFn = void();
 using FloatIntFn = float(int);
+using VoidIntIntFn = void(int, int);
+using GraphicsFn = void(int, int, int, int);
 
 #define KEYDOWN command<IntIntFn>("%KeyDown%key")
 #define KEYHIT command<IntIntFn>("%KeyHit%key")
 #define GETKEY command<IntFn>("%GetKey")
 #define FLUSHKEYS command<VoidFn>("FlushKeys")
+#define MOUSEX command<IntFn>("%MouseX")
+#define MOUSEY command<IntFn>("%MouseY")
+#define MOUSEZ command<IntFn>("%MouseZ")
 
 std::vector<std::string> run(void (*program)()) {
   Debugger d;
@@ -80,6 +85,25 @@ void tap(SDL_Scancode sc) {
   key(sc, false);
 }
 
+void motion(int x, int y, int dx = 0, int dy = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  SDL_PushEvent(&e);
+}
+
+void wheel(float notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = static_cast<int>(notches);
+  e.wheel.preciseY = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&e);
+}
+
 void button(uint8_t b, bool down) {
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -96,13 +120,37 @@ struct Environment : ::testing::Environment {
 const auto* env = ::testing::AddGlobalTestEnvironment(new Environment);
 
 TEST(InputCommands, AllDeclarationsAreRegistered) {
-  const char* declarations[] = {
-      "%KeyDown%key", "%KeyHit%key", "%GetKey", "%WaitKey", "FlushKeys", "%MouseDown%button",
-      "%MouseHit%button", "%GetMouse", "%WaitMouse", "%MouseWait", "%MouseX", "%MouseY", "%MouseZ",
-      "%MouseXSpeed", "%MouseYSpeed", "%MouseZSpeed", "FlushMouse", "MoveMouse%x%y", "%JoyType%port=0",
-      "%JoyDown%button%port=0", "%JoyHit%button%port=0", "%GetJoy%port=0", "%WaitJoy%port=0",
-      "%JoyWait%port=0", "#JoyX%port=0", "#JoyY%port=0", "#JoyZ%port=0", "%JoyXDir%port=0",
-      "%JoyYDir%port=0", "%JoyZDir%port=0", "FlushJoy"};
+  const char* declarations[] = {"%KeyDown%key",
+                                "%KeyHit%key",
+                                "%GetKey",
+                                "%WaitKey",
+                                "FlushKeys",
+                                "%MouseDown%button",
+                                "%MouseHit%button",
+                                "%GetMouse",
+                                "%WaitMouse",
+                                "%MouseWait",
+                                "%MouseX",
+                                "%MouseY",
+                                "%MouseZ",
+                                "%MouseXSpeed",
+                                "%MouseYSpeed",
+                                "%MouseZSpeed",
+                                "FlushMouse",
+                                "MoveMouse%x%y",
+                                "%JoyType%port=0",
+                                "%JoyDown%button%port=0",
+                                "%JoyHit%button%port=0",
+                                "%GetJoy%port=0",
+                                "%WaitJoy%port=0",
+                                "%JoyWait%port=0",
+                                "#JoyX%port=0",
+                                "#JoyY%port=0",
+                                "#JoyZ%port=0",
+                                "%JoyXDir%port=0",
+                                "%JoyYDir%port=0",
+                                "%JoyZDir%port=0",
+                                "FlushJoy"};
   for (const char* d : declarations) EXPECT_TRUE(symbols().count(d)) << d;
   EXPECT_EQ(symbols()["%WaitMouse"], symbols()["%MouseWait"]);
   EXPECT_EQ(symbols()["%WaitJoy%port=0"], symbols()["%JoyWait%port=0"]);
@@ -114,21 +162,51 @@ TEST(InputKeys, ScancodesMapToKeyCodes) {
                 SDL_Scancode sc;
                 int code;
               } cases[] = {
-                  {SDL_SCANCODE_ESCAPE, 1},      {SDL_SCANCODE_1, 2},         {SDL_SCANCODE_0, 11},
-                  {SDL_SCANCODE_A, 30},          {SDL_SCANCODE_Q, 16},        {SDL_SCANCODE_M, 50},
-                  {SDL_SCANCODE_GRAVE, 41},      {SDL_SCANCODE_SLASH, 53},    {SDL_SCANCODE_SPACE, 57},
-                  {SDL_SCANCODE_F1, 59},         {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 87},
-                  {SDL_SCANCODE_F12, 88},        {SDL_SCANCODE_F13, 100},     {SDL_SCANCODE_F15, 102},
-                  {SDL_SCANCODE_KP_7, 71},       {SDL_SCANCODE_KP_0, 82},     {SDL_SCANCODE_KP_PERIOD, 83},
-                  {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_KP_DIVIDE, 181},
-                  {SDL_SCANCODE_UP, 200},        {SDL_SCANCODE_DOWN, 208},    {SDL_SCANCODE_LEFT, 203},
-                  {SDL_SCANCODE_RIGHT, 205},     {SDL_SCANCODE_HOME, 199},    {SDL_SCANCODE_END, 207},
-                  {SDL_SCANCODE_PAGEUP, 201},    {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210},
-                  {SDL_SCANCODE_DELETE, 211},    {SDL_SCANCODE_LSHIFT, 42},   {SDL_SCANCODE_RSHIFT, 54},
-                  {SDL_SCANCODE_LCTRL, 29},      {SDL_SCANCODE_RCTRL, 157},   {SDL_SCANCODE_LALT, 56},
-                  {SDL_SCANCODE_RALT, 184},      {SDL_SCANCODE_LGUI, 219},    {SDL_SCANCODE_RGUI, 220},
-                  {SDL_SCANCODE_APPLICATION, 221}, {SDL_SCANCODE_PRINTSCREEN, 183}, {SDL_SCANCODE_PAUSE, 197},
-                  {SDL_SCANCODE_NUMLOCKCLEAR, 69}, {SDL_SCANCODE_CAPSLOCK, 58}, {SDL_SCANCODE_NONUSBACKSLASH, 86},
+                  {SDL_SCANCODE_ESCAPE, 1},
+                  {SDL_SCANCODE_1, 2},
+                  {SDL_SCANCODE_0, 11},
+                  {SDL_SCANCODE_A, 30},
+                  {SDL_SCANCODE_Q, 16},
+                  {SDL_SCANCODE_M, 50},
+                  {SDL_SCANCODE_GRAVE, 41},
+                  {SDL_SCANCODE_SLASH, 53},
+                  {SDL_SCANCODE_SPACE, 57},
+                  {SDL_SCANCODE_F1, 59},
+                  {SDL_SCANCODE_F10, 68},
+                  {SDL_SCANCODE_F11, 87},
+                  {SDL_SCANCODE_F12, 88},
+                  {SDL_SCANCODE_F13, 100},
+                  {SDL_SCANCODE_F15, 102},
+                  {SDL_SCANCODE_KP_7, 71},
+                  {SDL_SCANCODE_KP_0, 82},
+                  {SDL_SCANCODE_KP_PERIOD, 83},
+                  {SDL_SCANCODE_KP_MULTIPLY, 55},
+                  {SDL_SCANCODE_KP_ENTER, 156},
+                  {SDL_SCANCODE_KP_DIVIDE, 181},
+                  {SDL_SCANCODE_UP, 200},
+                  {SDL_SCANCODE_DOWN, 208},
+                  {SDL_SCANCODE_LEFT, 203},
+                  {SDL_SCANCODE_RIGHT, 205},
+                  {SDL_SCANCODE_HOME, 199},
+                  {SDL_SCANCODE_END, 207},
+                  {SDL_SCANCODE_PAGEUP, 201},
+                  {SDL_SCANCODE_PAGEDOWN, 209},
+                  {SDL_SCANCODE_INSERT, 210},
+                  {SDL_SCANCODE_DELETE, 211},
+                  {SDL_SCANCODE_LSHIFT, 42},
+                  {SDL_SCANCODE_RSHIFT, 54},
+                  {SDL_SCANCODE_LCTRL, 29},
+                  {SDL_SCANCODE_RCTRL, 157},
+                  {SDL_SCANCODE_LALT, 56},
+                  {SDL_SCANCODE_RALT, 184},
+                  {SDL_SCANCODE_LGUI, 219},
+                  {SDL_SCANCODE_RGUI, 220},
+                  {SDL_SCANCODE_APPLICATION, 221},
+                  {SDL_SCANCODE_PRINTSCREEN, 183},
+                  {SDL_SCANCODE_PAUSE, 197},
+                  {SDL_SCANCODE_NUMLOCKCLEAR, 69},
+                  {SDL_SCANCODE_CAPSLOCK, 58},
+                  {SDL_SCANCODE_NONUSBACKSLASH, 86},
               };
               for (const auto& c : cases) {
                 key(c.sc, true);
@@ -169,8 +247,8 @@ TEST(InputKeys, QueueKeepsTheFirst32Presses) {
     // 26 letters, 10 digits, then 4 more: 40 presses.
     std::vector<SDL_Scancode> keys;
     for (int s = SDL_SCANCODE_A; s <= SDL_SCANCODE_0; ++s) keys.push_back(static_cast<SDL_Scancode>(s));
-    for (SDL_Scancode s : {SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS, SDL_SCANCODE_LEFTBRACKET,
-                           SDL_SCANCODE_RIGHTBRACKET})
+    for (SDL_Scancode s :
+         {SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS, SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET})
       keys.push_back(s);
     for (SDL_Scancode s : keys) tap(s);
     std::string got;
@@ -252,7 +330,7 @@ TEST(InputKeys, CharactersUnderModifiers) {
   });
 }
 
-TEST(InputMouse, ButtonsWithoutADisplay) {
+TEST(InputMouse, ButtonsQueueHitsAndFlush) {
   run([] {
     auto mouseDown = command<IntIntFn>("%MouseDown%button");
     auto mouseHit = command<IntIntFn>("%MouseHit%button");
@@ -293,6 +371,94 @@ TEST(InputWaits, ReturnTheNextPress) {
     EXPECT_EQ(command<IntFn>("%WaitMouse")(), 2);
     EXPECT_EQ(command<IntIntFn>("%WaitJoy%port=0")(3), 0);  // no joystick there: at once
   });
+}
+
+// The start-up display is a 400 x 300 window: positions arrive as they are, clamped to the display.
+TEST(InputMouse, PositionsWheelAndSpeeds) {
+  run([] {
+    motion(123, 45);
+    EXPECT_EQ(MOUSEX(), 123);
+    EXPECT_EQ(MOUSEY(), 45);
+    motion(-20, 5000);  // the pointer left the window with a button held
+    EXPECT_EQ(MOUSEX(), 0);
+    EXPECT_EQ(MOUSEY(), 299);
+    // The wheel: 120 units a notch.
+    struct {
+      float notches;
+      int z;
+    } steps[] = {{1, 1}, {-1, 0}, {0.5f, 0}, {-1.5f, -1}, {3, 2}};
+    for (const auto& s : steps) {
+      wheel(s.notches);
+      EXPECT_EQ(MOUSEZ(), s.z) << s.notches;
+    }
+    // Speeds compare with the value each last reported; MoveMouse hides its own jump.
+    auto xSpeed = command<IntFn>("%MouseXSpeed");
+    auto zSpeed = command<IntFn>("%MouseZSpeed");
+    motion(10, 10);
+    EXPECT_EQ(xSpeed(), 10);
+    motion(30, 10);
+    EXPECT_EQ(MOUSEX(), 30);
+    EXPECT_EQ(xSpeed(), 20);
+    EXPECT_EQ(xSpeed(), 0);
+    EXPECT_EQ(zSpeed(), 2);
+    EXPECT_EQ(zSpeed(), 0);
+    command<VoidIntIntFn>("MoveMouse%x%y")(100, 100);
+    EXPECT_EQ(MOUSEX(), 100);
+    EXPECT_EQ(xSpeed(), 0);
+    EXPECT_EQ(command<IntFn>("%MouseYSpeed")(), 0);
+  });
+}
+
+// A scaled window whose client area is 800 x 600 showing a 400 x 300 display.
+TEST(InputMouse, ScaledWindowMapsClientToDisplay) {
+  run([] {
+    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(400, 300, 0, 3);
+    SDL_SetWindowSize(currentPlatform->window, 800, 600);
+    motion(799, 599);
+    EXPECT_EQ(MOUSEX(), 399);
+    EXPECT_EQ(MOUSEY(), 299);
+    motion(1, 3);
+    EXPECT_EQ(MOUSEX(), 0);
+    EXPECT_EQ(MOUSEY(), 1);
+    // MoveMouse places the system cursor at client (400, 300); its motion comes back as (200, 150).
+    command<VoidIntIntFn>("MoveMouse%x%y")(200, 150);
+    int x, y;
+    SDL_GetMouseState(&x, &y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    motion(0, 0);
+    EXPECT_EQ(MOUSEX(), 0);
+    command<VoidIntIntFn>("MoveMouse%x%y")(200, 150);
+    EXPECT_EQ(MOUSEX(), 200);
+    EXPECT_EQ(MOUSEY(), 150);
+  });
+}
+
+// Full screen: the mouse moves by relative motion and stops at the display's edges.
+TEST(InputAcquired, FullScreenMouseIsClampedToTheDisplay) {
+  auto events = run([] {
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(mode.w, mode.h, 32, 1);
+    ASSERT_EQ(platformState.graphicsMode, kFullScreen);
+    EXPECT_EQ(MOUSEX(), 0);
+    motion(0, 0, 50, 20);
+    motion(0, 0, 25, 5);
+    EXPECT_EQ(MOUSEX(), 75);
+    EXPECT_EQ(MOUSEY(), 25);
+    motion(0, 0, -500, 100000);
+    EXPECT_EQ(MOUSEX(), 0);
+    EXPECT_EQ(MOUSEY(), mode.h - 1);
+    motion(0, 0, 100000, 0);
+    EXPECT_EQ(MOUSEX(), mode.w - 1);
+    wheel(2);
+    EXPECT_EQ(MOUSEZ(), 2);
+    // Leaving full screen clears the state: the mouse starts again at (0, 0).
+    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(400, 300, 0, 2);
+    EXPECT_EQ(MOUSEX(), 0);
+    EXPECT_EQ(MOUSEZ(), 0);
+  });
+  EXPECT_EQ(events, std::vector<std::string>{"info:Program has ended"});
 }
 
 bool reachedAfterWait = false;
@@ -375,8 +541,8 @@ TEST(InputJoysticks, TypesAxesButtonsAndPorts) {
       nextPoll();
       EXPECT_NEAR(joyX(0), a.expected, 2e-7) << a.value;
     }
-    SDL_JoystickSetVirtualAxis(pad.handle, 1, 9830);    // about 0.30
-    SDL_JoystickSetVirtualAxis(pad.handle, 2, 11141);   // about 0.34
+    SDL_JoystickSetVirtualAxis(pad.handle, 1, 9830);      // about 0.30
+    SDL_JoystickSetVirtualAxis(pad.handle, 2, 11141);     // about 0.34
     SDL_JoystickSetVirtualAxis(stick.handle, 0, -16384);  // -0.5
     nextPoll();
     EXPECT_EQ(command<IntIntFn>("%JoyYDir%port=0")(0), 0);

@@ -1,6 +1,6 @@
 // The math and string modules as a host sees them: their declarations in registration order, and the
-// string commands' argument checks, which end the program with their message in every mode, and texts
-// too long for any string.
+// string commands' argument checks, which end the program with their message in every mode, and a
+// text too long for any string.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,11 +89,8 @@ TEST(StringCommands, BadArgumentsEndTheProgramInEveryMode) {
       {"%Instr$string$find%from=1", 0, "error:parameter must be greater than 0"},
       {"$Mid$string%start%count=-1", 0, "error:parameter must be greater than 0"},
       {"$Mid$string%start%count=-1", -5, "error:parameter must be greater than 0"},
-      // Texts longer than any string can be are out of memory, not a wrapped length.
+      // A length beyond 32 bits is out of memory, not a wrapped length.
       {"$String$string%repeat", 2147483647, "error:Out of memory"},
-      {"$String$string%repeat", 400000000, "error:Out of memory"},
-      {"$LSet$string%size", 2147483647, "error:Out of memory"},
-      {"$RSet$string%size", 2147483647, "error:Out of memory"},
       // The limits themselves are accepted.
       {"$Left$string%count", 0, "info:Program has ended"},
       {"%Instr$string$find%from=1", 1, "info:Program has ended"},

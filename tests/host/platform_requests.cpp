@@ -1,5 +1,5 @@
-// A host's stop, run and end requests sent from its own thread while a program runs, and the timing
-// commands as a program reaches them: through the addresses that symValue gives.
+// A host's stop, run and end requests sent from its own thread while a program runs, the Stop command,
+// and the window's close button and title. Programs reach the commands through symValue's addresses.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -189,69 +189,28 @@ TEST(Window, TitleAndTopmostFollowTheFlags) {
   }
 }
 
-int timerTicks = -1, secondWait = -1, afterDelayMs = -1;
+std::atomic<bool> pastStop{false};
 
-// A 10 Hz timer left alone for 350 ms has ticked at least 3 times; one wait reports them all. The
-// next wait blocks for the following tick and reports just that one.
-void usesTimer() {
-  auto createTimer = routine<int (*)(int)>("%CreateTimer%hertz");
-  auto waitTimer = routine<int (*)(int)>("%WaitTimer%timer");
-  auto freeTimer = routine<void (*)(int)>("FreeTimer%timer");
-  auto delay = routine<void (*)(int)>("Delay%millisecs");
-  auto milliSecs = routine<int (*)()>("%MilliSecs");
-  int t = createTimer(10);
-  int start = milliSecs();
-  delay(350);
-  afterDelayMs = milliSecs() - start;
-  timerTicks = waitTimer(t);
-  secondWait = waitTimer(t);
-  freeTimer(t);
-  freeTimer(t);  // a second free does nothing
-  delay(0);
+// The Stop command suspends the program inside the command; the host's run request lets it go on.
+void stopsItself() {
+  routine<void (*)()>("Stop")();
+  pastStop = true;
 }
 
-TEST(Timers, WaitCollapsesTicksAndDelayAdvancesTheClock) {
+TEST(StopCommand, SuspendsUntilTheHostResumes) {
   CountingDebugger d;
-  runtimeGetRuntime()->execute(usesTimer, "", &d, false, 0);
-  EXPECT_EQ(d.errors, 0);
-  EXPECT_EQ(d.infos, 1);  // Program has ended
-  EXPECT_GE(afterDelayMs, 350);
-  EXPECT_GE(timerTicks, 3);
-  EXPECT_GE(secondWait, 1);  // it waited for a new tick (a late timer thread may count two)
-}
-
-int fastTicks = -1;
-int negativeHandle = -1;
-
-// Above 1000 Hz a timer ticks every millisecond; a negative frequency makes no timer, and waiting on
-// that (or any non-timer) is an error instead of a wait that never ends.
-void oddFrequencies() {
-  auto createTimer = routine<int (*)(int)>("%CreateTimer%hertz");
-  auto waitTimer = routine<int (*)(int)>("%WaitTimer%timer");
-  int fast = createTimer(5000);
-  fastTicks = waitTimer(fast);
-  negativeHandle = createTimer(-5);
-  waitTimer(negativeHandle);
-}
-
-struct ErrorText : CountingDebugger {
-  std::string error;
-  void debugError(const char* m) override {
-    error = m;
-    CountingDebugger::debugError(m);
-  }
-};
-
-TEST(Timers, FrequenciesWithoutAPeriod) {
-  ErrorText d;
-  runtimeGetRuntime()->execute(oddFrequencies, "", &d, false, 0);
-  EXPECT_GE(fastTicks, 1);
-  EXPECT_EQ(negativeHandle, 0);
-  EXPECT_EQ(d.error, "Timer does not exist");
-
-  ErrorText z;
-  runtimeGetRuntime()->execute([] { routine<int (*)(int)>("%CreateTimer%hertz")(0); }, "", &z, false, 0);
-  EXPECT_EQ(z.error, "Integer divide by zero");
+  pastStop = false;
+  std::thread host([&] {
+    waitFor([&] { return d.stops == 1; });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(pastStop);
+    runtimeGetRuntime()->asyncRun();
+  });
+  runtimeGetRuntime()->execute(stopsItself, "", &d, false, 0);
+  host.join();
+  EXPECT_TRUE(pastStop);
+  EXPECT_EQ(d.runs, 1);
+  EXPECT_EQ(d.infos, 1);  // it went on to return: "Program has ended"
 }
 
 }  // namespace

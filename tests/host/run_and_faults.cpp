@@ -95,3 +95,13 @@ TEST(Run, RequestsWithoutAProgramDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+int32_t cannotThrow(int32_t v) noexcept { return v + 1; }
+int32_t mayThrow(int32_t v) { return v + 1; }
+
+TEST(Thunks, NothrowRoutinesAreRegisteredDirectly) {
+  EXPECT_EQ(thunkAddress<&cannotThrow>(), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&cannotThrow)));
+  EXPECT_NE(thunkAddress<&mayThrow>(), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&mayThrow)));
+}
+}  // namespace

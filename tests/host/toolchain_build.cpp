@@ -45,13 +45,15 @@ TEST(Build, ObjectsLinkIntoOneRunnableModule) {
   const std::string& dir = temp.path;
   ASSERT_EQ(compileC(dir, "a", kMainObject, {kIncludes}), "");
   ASSERT_EQ(compileC(dir, "b", kOtherObject, {kIncludes}), "");
-  ProcessResult b = runProcess({tool("krandle"), "build", dir + "/a.o", dir + "/b.o", "-o", dir + "/m.kmod"}, dir);
+  ProcessResult b =
+      runProcess({tool("krandle"), "build", dir + "/a.o", dir + "/b.o", "-o", dir + "/m.kmod"}, dir);
   ASSERT_EQ(b.status, 0) << b.err;
   ProcessResult r = runProcess({tool("krandle"), "run", dir + "/m.kmod"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "first\n26\n6\nfrom a\nfrom b\n");
 
-  b = runProcess({tool("krandle"), "build", dir + "/b.o", dir + "/a.o", "--entry", "other", "-o", dir + "/o.kmod"}, dir);
+  b = runProcess(
+      {tool("krandle"), "build", dir + "/b.o", dir + "/a.o", "--entry", "other", "-o", dir + "/o.kmod"}, dir);
   ASSERT_EQ(b.status, 0) << b.err;
   r = runProcess({tool("krandle"), "run", dir + "/o.kmod"}, dir);
   EXPECT_EQ(r.out, "other entry\n");
@@ -72,12 +74,18 @@ struct ErrorCase {
 
 TEST(Build, ErrorsNameTheCause) {
   const std::vector<ErrorCase> cases = {
-      {"PIC", {{"p", "int g; int get(void) { return g; } int main(void) { return get(); }"}}, {"-fpic"},
+      {"PIC",
+       {{"p", "int g; int get(void) { return g; } int main(void) { return get(); }"}},
+       {"-fpic"},
        "position-independent relocation"},
-      {"duplicate", {{"d1", "int dup = 1; int main(void) { return dup; }"}, {"d2", "int dup = 2;"}}, {},
+      {"duplicate",
+       {{"d1", "int dup = 1; int main(void) { return dup; }"}, {"d2", "int dup = 2;"}},
+       {},
        "duplicate definition of 'dup'"},
       {"no entry", {{"n", "int notmain(void) { return 0; }"}}, {}, "the entry 'main' is not defined"},
-      {"16-bit relocation", {{"w", "int main(void) { return 0; }\n__asm__(\".word elsewhere\");"}}, {},
+      {"16-bit relocation",
+       {{"w", "int main(void) { return 0; }\n__asm__(\".word elsewhere\");"}},
+       {},
        "unsupported relocation R_386_16"},
       {"64-bit object", {{"x", "int main(void) { return 0; }"}}, {"-m64"}, "not a 32-bit"},
       {"not an object", {{"t", ""}}, {}, "not an ELF file"},

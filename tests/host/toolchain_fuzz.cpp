@@ -21,12 +21,22 @@ void mutate(std::vector<uint8_t>& b, std::mt19937& rng) {
   auto pick = [&](size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng) : 0; };
   switch (pick(4)) {
     case 0:
-      for (size_t i = 0, k = 1 + pick(4); i < k && !b.empty(); ++i) b[pick(b.size())] ^= uint8_t(1 + pick(255));
+      for (size_t i = 0, k = 1 + pick(4); i < k && !b.empty(); ++i)
+        b[pick(b.size())] ^= uint8_t(1 + pick(255));
       break;
     case 1: {
       if (b.size() < 4) break;
-      const uint32_t edges[] = {0, 1, 4, 0x7fffffff, 0x80000000, 0xffffffff, 0xfffffffc, uint32_t(b.size()),
-                                uint32_t(b.size() - 1), uint32_t(b.size() + 1), uint32_t(rng())};
+      const uint32_t edges[] = {0,
+                                1,
+                                4,
+                                0x7fffffff,
+                                0x80000000,
+                                0xffffffff,
+                                0xfffffffc,
+                                uint32_t(b.size()),
+                                uint32_t(b.size() - 1),
+                                uint32_t(b.size() + 1),
+                                uint32_t(rng())};
       uint32_t v = edges[pick(std::size(edges))];
       std::memcpy(&b[pick(b.size() - 3)], &v, 4);
       break;

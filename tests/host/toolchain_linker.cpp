@@ -78,7 +78,8 @@ TEST(ModuleImage, RejectsOffsetsAndLengthsOutsideTheImage) {
   for (size_t cut = 0; cut < good.size(); ++cut)
     EXPECT_FALSE(parses(std::vector<uint8_t>(good.begin(), good.begin() + cut))) << "cut at " << cut;
   std::vector<uint8_t> hugeCount = good;
-  hugeCount[4 + n] = 0xff, hugeCount[4 + n + 1] = 0xff, hugeCount[4 + n + 2] = 0xff, hugeCount[4 + n + 3] = 0x7f;
+  hugeCount[4 + n] = 0xff, hugeCount[4 + n + 1] = 0xff, hugeCount[4 + n + 2] = 0xff,
+                hugeCount[4 + n + 3] = 0x7f;
   EXPECT_FALSE(parses(hugeCount));
   std::vector<uint8_t> hugeCode = good;
   hugeCode[0] = 0xff, hugeCode[1] = 0xff;
@@ -91,7 +92,7 @@ TEST(ModuleImage, RejectsOffsetsAndLengthsOutsideTheImage) {
 TEST(Linker, PatchesRelativeAndAbsoluteWordsKeepingAddends) {
   ModuleImage m = imageWithCode(32, 0);
   const uint32_t helper = 0x12345678;
-  std::memcpy(&m.code[4], "\xfc\xff\xff\xff", 4);  // call rel32 addend -4
+  std::memcpy(&m.code[4], "\xfc\xff\xff\xff", 4);   // call rel32 addend -4
   std::memcpy(&m.code[12], "\x08\x00\x00\x00", 4);  // absolute addend 8
   std::memcpy(&m.code[20], "\xfc\xff\xff\xff", 4);
   m.symbols = {{"_flocal", 24}, {"_fshadowed", 28}};
@@ -149,11 +150,11 @@ TEST(Linker, ImageWithNoTablesRunsFromByteZero) {
 
 TEST(LinkName, FromDeclarations) {
   const std::pair<const char*, const char*> cases[] = {
-      {"_krStrLoad", "__krStrLoad"},       {"%KeyDown%key", "_fkeydown"},
-      {"$GetEnv$env_var", "_fgetenv"},     {"End", "_fend"},
-      {"RuntimeStats", "_fruntimestats"},  {"$SystemProperty$property", "_fsystemproperty"},
-      {"%MouseWait", "_fmousewait"},       {"AppTitle$title$close_prompt=\"\"", "_fapptitle"},
-      {"#Sin#degrees", "_fsin"},           {"Flip%vwait=1", "_fflip"},
+      {"_krStrLoad", "__krStrLoad"},      {"%KeyDown%key", "_fkeydown"},
+      {"$GetEnv$env_var", "_fgetenv"},    {"End", "_fend"},
+      {"RuntimeStats", "_fruntimestats"}, {"$SystemProperty$property", "_fsystemproperty"},
+      {"%MouseWait", "_fmousewait"},      {"AppTitle$title$close_prompt=\"\"", "_fapptitle"},
+      {"#Sin#degrees", "_fsin"},          {"Flip%vwait=1", "_fflip"},
   };
   for (auto [decl, name] : cases) EXPECT_EQ(linkName(decl), name) << decl;
 }

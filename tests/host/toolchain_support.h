@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,11 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
 }
 inline void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 inline std::vector<uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 inline std::string readText(const std::string& path) {
   auto b = readBytes(path);
@@ -76,8 +78,16 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
 inline std::string compileC(const std::string& dir, const std::string& name, const std::string& source,
                             const std::vector<std::string>& extraFlags = {}) {
   writeText(dir + "/" + name + ".c", source);
-  std::vector<std::string> argv = {"/usr/bin/gcc", "-m32", "-c", "-fno-pic", "-mno-sse", "-O1", "-fno-stack-protector",
-                                   "-fno-asynchronous-unwind-tables", "-fno-builtin", "-ffreestanding"};
+  std::vector<std::string> argv = {"/usr/bin/gcc",
+                                   "-m32",
+                                   "-c",
+                                   "-fno-pic",
+                                   "-mno-sse",
+                                   "-O1",
+                                   "-fno-stack-protector",
+                                   "-fno-asynchronous-unwind-tables",
+                                   "-fno-builtin",
+                                   "-ffreestanding"};
   argv.insert(argv.end(), extraFlags.begin(), extraFlags.end());
   argv.insert(argv.end(), {dir + "/" + name + ".c", "-o", dir + "/" + name + ".o"});
   ProcessResult r = runProcess(argv, dir);

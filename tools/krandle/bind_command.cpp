@@ -15,10 +15,12 @@ int bindCommand(const Args& args) {
   ModuleImage parsed;
   if (!readFile(args[0], image, error)) return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   if (!parseModuleImage(image.data(), image.size(), parsed, &error))
-    return std::fprintf(stderr, "krandle bind: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()), 1;
+    return std::fprintf(stderr, "krandle bind: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()),
+           1;
   if (!readFile(toolDirectory() + "/krandle-runtime", game, error))
     return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   attachModule(game, image);
-  if (!writeFile(args[2], game, 0755, error)) return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
+  if (!writeFile(args[2], game, 0755, error))
+    return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   return 0;
 }

@@ -28,7 +28,8 @@ int buildCommand(const Args& args) {
       return std::fprintf(stderr, "krandle build: %s\n", error.c_str()), 1;
   }
   ModuleImage image;
-  if (!buildModule(objects, entry, image, error) || !writeFile(output, serializeModuleImage(image), 0644, error))
+  if (!buildModule(objects, entry, image, error) ||
+      !writeFile(output, serializeModuleImage(image), 0644, error))
     return std::fprintf(stderr, "krandle build: %s\n", error.c_str()), 1;
   return 0;
 }

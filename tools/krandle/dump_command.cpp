@@ -23,7 +23,8 @@ int dumpCommand(const Args& args) {
   ModuleImage image;
   if (!readFile(args[0], bytes, error)) return std::fprintf(stderr, "krandle dump: %s\n", error.c_str()), 1;
   if (!parseModuleImage(bytes.data(), bytes.size(), image, &error))
-    return std::fprintf(stderr, "krandle dump: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()), 1;
+    return std::fprintf(stderr, "krandle dump: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()),
+           1;
   std::printf("image: %zu bytes\ncode: %zu bytes\n", bytes.size(), image.code.size());
   printTable("symbols", image.symbols);
   printTable("relative relocations", image.relative);

@@ -14,14 +14,17 @@ uint32_t u32(const uint8_t* p) {
 }
 
 // True when [offset, offset + length) lies inside a file of `size` bytes.
-bool inside(size_t size, uint64_t offset, uint64_t length) { return offset <= size && length <= size - offset; }
+bool inside(size_t size, uint64_t offset, uint64_t length) {
+  return offset <= size && length <= size - offset;
+}
 
 // A NUL-terminated name at `offset` in a string table section.
 bool stringAt(const Section& table, uint32_t offset, std::string& out) {
   if (table.type != SHT_STRTAB || !table.data || offset >= table.size) return false;
   const void* nul = std::memchr(table.data + offset, 0, table.size - offset);
   if (!nul) return false;
-  out.assign(reinterpret_cast<const char*>(table.data + offset), static_cast<const uint8_t*>(nul) - (table.data + offset));
+  out.assign(reinterpret_cast<const char*>(table.data + offset),
+             static_cast<const uint8_t*>(nul) - (table.data + offset));
   return true;
 }
 
@@ -50,7 +53,8 @@ bool readSymbols(const Object& obj, const Section& symtab, size_t symtabIndex, s
     s.shndx = u16(p + 14);
     bool special = s.shndx == SHN_UNDEF || s.shndx == SHN_ABS || s.shndx == SHN_COMMON;
     if (!special && s.shndx >= obj.sections.size())
-      return fail(error, "symbol '" + s.name + "' lies in section " + std::to_string(s.shndx) + ", which does not exist");
+      return fail(error, "symbol '" + s.name + "' lies in section " + std::to_string(s.shndx) +
+                             ", which does not exist");
   }
   return true;
 }
@@ -60,7 +64,8 @@ bool readRelocations(const Object& obj, const Section& sec, size_t symtabIndex, 
   bool rela = sec.type == SHT_RELA;
   size_t entrySize = rela ? kRelaSize : kRelSize;
   if (!sec.data || sec.size % entrySize != 0) return fail(error, "malformed relocation table " + sec.name);
-  if (sec.link != symtabIndex) return fail(error, "relocation table " + sec.name + " uses another symbol table");
+  if (sec.link != symtabIndex)
+    return fail(error, "relocation table " + sec.name + " uses another symbol table");
   if (sec.info == 0 || sec.info >= obj.sections.size())
     return fail(error, "relocation table " + sec.name + " patches a section that does not exist");
   out.target = sec.info;
@@ -76,7 +81,8 @@ bool readRelocations(const Object& obj, const Section& sec, size_t symtabIndex, 
     r.hasAddend = rela;
     r.addend = rela ? static_cast<int32_t>(u32(p + 8)) : 0;
     if (r.symbol >= obj.symbols.size())
-      return fail(error, "relocation in " + sec.name + " names symbol " + std::to_string(r.symbol) + ", which does not exist");
+      return fail(error, "relocation in " + sec.name + " names symbol " + std::to_string(r.symbol) +
+                             ", which does not exist");
   }
   return true;
 }
@@ -85,7 +91,11 @@ bool readRelocations(const Object& obj, const Section& sec, size_t symtabIndex, 
 
 bool readObject(const uint8_t* data, size_t size, Object& out, std::string& error) {
   out = Object{};
-  if (!data || size < kHeaderSize || std::memcmp(data, "\x7f" "ELF", 4) != 0)
+  if (!data || size < kHeaderSize ||
+      std::memcmp(data,
+                  "\x7f"
+                  "ELF",
+                  4) != 0)
     return fail(error, "not an ELF file");
   if (data[4] != 1 || data[5] != 1) return fail(error, "not a 32-bit little-endian ELF file");
   if (u16(data + 16) != 1) return fail(error, "not a relocatable object (compile with -c)");
@@ -109,7 +119,8 @@ bool readObject(const uint8_t* data, size_t size, Object& out, std::string& erro
     s.info = u32(p + 28);
     s.align = u32(p + 32);
     if (s.type != SHT_NOBITS && i != 0) {
-      if (!inside(size, offset, s.size)) return fail(error, "section " + std::to_string(i) + " lies outside the file");
+      if (!inside(size, offset, s.size))
+        return fail(error, "section " + std::to_string(i) + " lies outside the file");
       s.data = data + offset;
     }
   }
@@ -126,7 +137,8 @@ bool readObject(const uint8_t* data, size_t size, Object& out, std::string& erro
     if (symtabIndex) return fail(error, "object has more than one symbol table");
     symtabIndex = i;
   }
-  if (symtabIndex && !readSymbols(out, out.sections[symtabIndex], symtabIndex, out.symbols, error)) return false;
+  if (symtabIndex && !readSymbols(out, out.sections[symtabIndex], symtabIndex, out.symbols, error))
+    return false;
   for (size_t i = 1; i < shnum; ++i) {
     const Section& s = out.sections[i];
     if (s.type != SHT_REL && s.type != SHT_RELA) continue;
@@ -138,16 +150,50 @@ bool readObject(const uint8_t* data, size_t size, Object& out, std::string& erro
 }
 
 std::string relocationTypeName(uint32_t type) {
-  static const char* const names[] = {
-      "R_386_NONE",        "R_386_32",           "R_386_PC32",        "R_386_GOT32",        "R_386_PLT32",
-      "R_386_COPY",        "R_386_GLOB_DAT",     "R_386_JMP_SLOT",    "R_386_RELATIVE",     "R_386_GOTOFF",
-      "R_386_GOTPC",       "R_386_32PLT",        nullptr,             nullptr,              "R_386_TLS_TPOFF",
-      "R_386_TLS_IE",      "R_386_TLS_GOTIE",    "R_386_TLS_LE",      "R_386_TLS_GD",       "R_386_TLS_LDM",
-      "R_386_16",          "R_386_PC16",         "R_386_8",           "R_386_PC8",          "R_386_TLS_GD_32",
-      "R_386_TLS_GD_PUSH", "R_386_TLS_GD_CALL",  "R_386_TLS_GD_POP",  "R_386_TLS_LDM_32",   "R_386_TLS_LDM_PUSH",
-      "R_386_TLS_LDM_CALL", "R_386_TLS_LDM_POP", "R_386_TLS_LDO_32",  "R_386_TLS_IE_32",    "R_386_TLS_LE_32",
-      "R_386_TLS_DTPMOD32", "R_386_TLS_DTPOFF32", "R_386_TLS_TPOFF32", "R_386_SIZE32",      "R_386_TLS_GOTDESC",
-      "R_386_TLS_DESC_CALL", "R_386_TLS_DESC",   "R_386_IRELATIVE",   "R_386_GOT32X"};
+  static const char* const names[] = {"R_386_NONE",
+                                      "R_386_32",
+                                      "R_386_PC32",
+                                      "R_386_GOT32",
+                                      "R_386_PLT32",
+                                      "R_386_COPY",
+                                      "R_386_GLOB_DAT",
+                                      "R_386_JMP_SLOT",
+                                      "R_386_RELATIVE",
+                                      "R_386_GOTOFF",
+                                      "R_386_GOTPC",
+                                      "R_386_32PLT",
+                                      nullptr,
+                                      nullptr,
+                                      "R_386_TLS_TPOFF",
+                                      "R_386_TLS_IE",
+                                      "R_386_TLS_GOTIE",
+                                      "R_386_TLS_LE",
+                                      "R_386_TLS_GD",
+                                      "R_386_TLS_LDM",
+                                      "R_386_16",
+                                      "R_386_PC16",
+                                      "R_386_8",
+                                      "R_386_PC8",
+                                      "R_386_TLS_GD_32",
+                                      "R_386_TLS_GD_PUSH",
+                                      "R_386_TLS_GD_CALL",
+                                      "R_386_TLS_GD_POP",
+                                      "R_386_TLS_LDM_32",
+                                      "R_386_TLS_LDM_PUSH",
+                                      "R_386_TLS_LDM_CALL",
+                                      "R_386_TLS_LDM_POP",
+                                      "R_386_TLS_LDO_32",
+                                      "R_386_TLS_IE_32",
+                                      "R_386_TLS_LE_32",
+                                      "R_386_TLS_DTPMOD32",
+                                      "R_386_TLS_DTPOFF32",
+                                      "R_386_TLS_TPOFF32",
+                                      "R_386_SIZE32",
+                                      "R_386_TLS_GOTDESC",
+                                      "R_386_TLS_DESC_CALL",
+                                      "R_386_TLS_DESC",
+                                      "R_386_IRELATIVE",
+                                      "R_386_GOT32X"};
   if (type < sizeof names / sizeof names[0] && names[type]) return names[type];
   return "type " + std::to_string(type);
 }

@@ -8,25 +8,27 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "tools/krandle/commands.h"
 
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = path + ": cannot open: " + std::strerror(errno);
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  std::streamoff size = in.tellg();
+  out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  in.seekg(0);
+  if (size < 0 || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
     error = path + ": cannot read";
     return false;
   }
   return true;
 }
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode, std::string& error) {
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
+               std::string& error) {
   std::string temp = path + ".tmp" + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {

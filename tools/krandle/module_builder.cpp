@@ -27,7 +27,9 @@ enum : uint32_t {
   R_386_GOT32X = 43
 };
 
-bool isTlsRelocation(uint32_t t) { return (t >= 14 && t <= 19) || (t >= 24 && t <= 37) || (t >= 39 && t <= 41); }
+bool isTlsRelocation(uint32_t t) {
+  return (t >= 14 && t <= 19) || (t >= 24 && t <= 37) || (t >= 39 && t <= 41);
+}
 bool isPicRelocation(uint32_t t) {
   return t == R_386_GOT32 || t == R_386_GOTOFF || t == R_386_GOTPC || t == R_386_32PLT || t == R_386_GOT32X;
 }
@@ -68,9 +70,11 @@ class Builder {
       placed_[o].assign(obj(o).sections.size(), kNotPlaced);
       for (const Section& s : obj(o).sections) {
         if (!(s.flags & SHF_ALLOC) || s.type == SHT_NOTE || s.name.rfind(".eh_frame", 0) == 0) continue;
-        if (s.flags & SHF_TLS) return fail(o, "thread-local section " + s.name + " cannot be placed in a module");
+        if (s.flags & SHF_TLS)
+          return fail(o, "thread-local section " + s.name + " cannot be placed in a module");
         if (s.type != SHT_PROGBITS && s.type != SHT_NOBITS)
-          return fail(o, "section " + s.name + " (type " + std::to_string(s.type) + ") cannot be placed in a module");
+          return fail(
+              o, "section " + s.name + " (type " + std::to_string(s.type) + ") cannot be placed in a module");
         if (s.align > 1 && (!isPowerOfTwo(s.align) || s.align > kMaxAlign))
           return fail(o, "section " + s.name + " has an unsupported alignment of " + std::to_string(s.align));
       }
@@ -108,8 +112,8 @@ class Builder {
         if (fresh) {
           globalOrder_.push_back(s.name);
         } else if (!it->second.weak && !d.weak) {
-          return fail("duplicate definition of '" + s.name + "' in " + objects_[it->second.object].path + " and " +
-                      objects_[o].path);
+          return fail("duplicate definition of '" + s.name + "' in " + objects_[it->second.object].path +
+                      " and " + objects_[o].path);
         } else if (it->second.weak && !d.weak) {
           it->second = d;
         }
@@ -124,7 +128,8 @@ class Builder {
     const Section& s = obj(o).sections[index];
     uint32_t align = s.align > 1 ? s.align : 1;
     uint64_t start = (uint64_t(code_.size()) + align - 1) & ~uint64_t(align - 1);
-    if (start + s.size > kMaxCodeSize) return fail("the module would exceed " + std::to_string(kMaxCodeSize) + " bytes");
+    if (start + s.size > kMaxCodeSize)
+      return fail("the module would exceed " + std::to_string(kMaxCodeSize) + " bytes");
     // Gaps between code sections are filled with int3, elsewhere with zeros.
     code_.resize(start, (s.flags & SHF_EXECINSTR) ? 0xcc : 0);
     if (s.data)
@@ -163,7 +168,8 @@ class Builder {
     for (auto& [name, c] : commons_) {
       uint32_t align = c.align > 1 ? c.align : 1;
       uint64_t start = (uint64_t(code_.size()) + align - 1) & ~uint64_t(align - 1);
-      if (start + c.size > kMaxCodeSize) return fail("the module would exceed " + std::to_string(kMaxCodeSize) + " bytes");
+      if (start + c.size > kMaxCodeSize)
+        return fail("the module would exceed " + std::to_string(kMaxCodeSize) + " bytes");
       code_.resize(start + c.size, 0);
       c.offset = static_cast<uint32_t>(start);
     }
@@ -176,7 +182,8 @@ class Builder {
     return static_cast<uint32_t>(placed_[d.object][s.shndx]) + s.value;
   }
   std::string sectionName(size_t o, uint32_t index) {
-    std::string name = "@" + std::to_string(o) + "." + std::to_string(index) + ":" + obj(o).sections[index].name;
+    std::string name =
+        "@" + std::to_string(o) + "." + std::to_string(index) + ":" + obj(o).sections[index].name;
     if (sectionNames_.insert(name).second)
       sectionSymbols_.push_back({name, static_cast<uint32_t>(placed_[o][index])});
     return name;
@@ -202,11 +209,13 @@ class Builder {
     if (isPicRelocation(r.type))
       return fail(o, where + "position-independent relocation " + what +
                          " cannot be expressed in a module (compile with -fno-pic)");
-    if (isTlsRelocation(r.type)) return fail(o, where + "thread-local relocation " + what + " is not supported");
+    if (isTlsRelocation(r.type))
+      return fail(o, where + "thread-local relocation " + what + " is not supported");
     if (r.type != R_386_32 && r.type != R_386_PC32 && r.type != R_386_PLT32)
       return fail(o, where + "unsupported relocation " + what);
     if (target.type == SHT_NOBITS) return fail(o, where + "relocation in a section without contents");
-    if (target.size < 4 || r.offset > target.size - 4) return fail(o, where + "relocation outside its section");
+    if (target.size < 4 || r.offset > target.size - 4)
+      return fail(o, where + "relocation outside its section");
     bool absolute = r.type == R_386_32;
     uint32_t site = sectionStart + r.offset;
     uint8_t* word = code_.data() + site;
@@ -225,7 +234,8 @@ class Builder {
       } else if (sym.shndx == SHN_UNDEF || sym.shndx == SHN_COMMON) {
         return fail(o, where + "local symbol '" + sym.name + "' is not defined");
       } else if (placed_[o][sym.shndx] == kNotPlaced) {
-        return fail(o, where + "refers to section " + obj(o).sections[sym.shndx].name + ", which is not placed in a module");
+        return fail(o, where + "refers to section " + obj(o).sections[sym.shndx].name +
+                           ", which is not placed in a module");
       } else {
         name = sectionName(o, sym.shndx);
         value += sym.value;  // a local symbol is its section plus an offset, kept in the word
@@ -235,7 +245,8 @@ class Builder {
       if (it != globals_.end() && obj(it->second.object).symbols[it->second.symbol].shndx == SHN_ABS)
         fixed = &obj(it->second.object).symbols[it->second.symbol];
       else if (it == globals_.end() && !commons_.count(sym.name) && sym.shndx != SHN_UNDEF)
-        return fail(o, where + "refers to '" + sym.name + "', which lies in a section not placed in a module");
+        return fail(o,
+                    where + "refers to '" + sym.name + "', which lies in a section not placed in a module");
       name = sym.name;
     }
     if (fixed) {

@@ -55,7 +55,8 @@ int runCommand(const Args& args) {
   krandle::HostRuntime* runtime = runtimeGetRuntime();
   runtime->setInstance(dlopen(nullptr, RTLD_LAZY));
   LinkTable table = runtimeLinkTable(*runtime);
-  CodeEntry entry = entryOrExit(linkImageBytes(bytes.data(), bytes.size(), table), FailureDisplay::StandardError);
+  CodeEntry entry =
+      entryOrExit(linkImageBytes(bytes.data(), bytes.size(), table), FailureDisplay::StandardError);
   ConsoleDebugger debugger;
   runtime->execute(entry, arguments.c_str(), &debugger, debug, 0);
   return debugger.failed ? 1 : 0;

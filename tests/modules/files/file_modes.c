@@ -3,7 +3,7 @@
  * and writing on one stream. */
 #include "line.h"
 
-//> missing: read 0 open 0 exists 0
+//> missing: read 0 open 0 exists 0, endless device 0
 //> write: eof 1 avail 0 pos 0
 //> rewritten size 0
 //> read: avail 0 eof 0 avail 7 pos 0
@@ -34,6 +34,8 @@ int main(void) {
   putInt(_fopenfile(S("missing.bin")));
   put(" exists ");
   putInt(_ffiletype(S("missing.bin")));
+  put(", endless device ");
+  putInt(_freadfile(S("/dev/zero")));
   endLine();
 
   int f = _fwritefile(S("seven.txt"));

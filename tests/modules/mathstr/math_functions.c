@@ -4,7 +4,10 @@
 #include "kr.h"
 
 static void show(const char* label, float v) {
-  union { float f; int i; } u;
+  union {
+    float f;
+    int i;
+  } u;
   u.f = v;
   sayKV(label, __krStrConcat(__krStrConcat(__krStrFromFloat(v), S(" ")), _fhex(u.i)));
 }

@@ -5,7 +5,8 @@
 static void sayRands(const char* label, int seed) {
   _fseedrnd(seed);
   Str line = S(label);
-  for (int i = 0; i < 3; i++) line = __krStrConcat(__krStrConcat(line, S(" ")), __krStrFromInt(_frand(1, 1000)));
+  for (int i = 0; i < 3; i++)
+    line = __krStrConcat(__krStrConcat(line, S(" ")), __krStrFromInt(_frand(1, 1000)));
   sayStr(line);
 }
 
@@ -39,8 +40,8 @@ static void sayWide(const char* label, int from, int to, int swapped) {
 //> Rand(2147483647,-2147483647) inside, all eighths
 int main(void) {
   float first = _frnd(0, 1);
-  sayKV("first Rnd(0,1)", __krStrConcat(__krStrFromFloat(first),
-                                       S(first == 0.35565948486328125f ? " exact" : " INEXACT")));
+  sayKV("first Rnd(0,1)",
+        __krStrConcat(__krStrFromFloat(first), S(first == 0.35565948486328125f ? " exact" : " INEXACT")));
 
   _fseedrnd(4660); /* the state every run starts from */
   Str line = S("Rand(1,6)");
@@ -75,13 +76,19 @@ int main(void) {
   int seen = 0, bad = 0;
   for (int i = 0; i < 1000; i++) {
     int v = _frand(0, 1);
-    if (v == 0 || v == 1) seen |= 1 << v; else bad = 1;
+    if (v == 0 || v == 1)
+      seen |= 1 << v;
+    else
+      bad = 1;
   }
   sayKV("Rand(0)", S(seen == 3 && !bad ? "0 and 1" : "WRONG"));
   seen = bad = 0;
   for (int i = 0; i < 1000; i++) {
     int v = _frand(1, 6);
-    if (v >= 1 && v <= 6) seen |= 1 << v; else bad = 1;
+    if (v >= 1 && v <= 6)
+      seen |= 1 << v;
+    else
+      bad = 1;
   }
   sayKV("Rand(1,6)", S(seen == 0x7E && !bad ? "all six, nothing else" : "WRONG"));
 

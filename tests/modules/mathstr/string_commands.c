@@ -91,7 +91,8 @@ int main(void) {
   show("Trim(   )", _ftrim(S("   ")));
   show("Trim(DEL NUL x SOH)", _ftrim(cat(cat(cat(_fchr(127), _fchr(0)), S("x")), _fchr(1))));
   /* Bytes above 127 count as graphic: letters of code pages and UTF-8 stay at both ends. */
-  sayKI("Len(Trim(SP 233 t 233 SP))", _flen(_ftrim(cat(cat(cat(cat(S(" "), _fchr(233)), S("t")), _fchr(233)), S(" ")))));
+  sayKI("Len(Trim(SP 233 t 233 SP))",
+        _flen(_ftrim(cat(cat(cat(cat(S(" "), _fchr(233)), S("t")), _fchr(233)), S(" ")))));
 
   show("LSet(abc,5)", _flset(S("abc"), 5));
   show("RSet(abc,5)", _frset(S("abc"), 5));
@@ -127,10 +128,10 @@ int main(void) {
   Str line = S("returned in place:");
   Str s;
   Str r;
-#define IN_PLACE(name, call)                       \
-  s = S("  abcdef  ");                             \
-  r = (call);                                      \
-  if (r == s) line = cat(line, S(" " name));       \
+#define IN_PLACE(name, call)                 \
+  s = S("  abcdef  ");                       \
+  r = (call);                                \
+  if (r == s) line = cat(line, S(" " name)); \
   __krStrRelease(r);
   IN_PLACE("Left", _fleft(s, 3))
   IN_PLACE("Right", _fright(s, 3))

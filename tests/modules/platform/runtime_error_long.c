@@ -1,4 +1,6 @@
 /* RuntimeError keeps the first 255 characters of its message. */
+/* The directives below are single long lines: keep them so. */
+// clang-format off
 #include "kr.h"
 
 //! exit 1

@@ -12,7 +12,9 @@
 //> unknown []
 //@ args    -level 3
 //@ env TMPDIR=/tmp
-static void sayBracketed(const char* label, Str s) { sayKV(label, __krStrConcat(__krStrConcat(S("["), s), S("]"))); }
+static void sayBracketed(const char* label, Str s) {
+  sayKV(label, __krStrConcat(__krStrConcat(S("["), s), S("]")));
+}
 
 int main(void) {
   sayKV("command line", __krStrConcat(__krStrConcat(S("["), _fcommandline()), S("]")));

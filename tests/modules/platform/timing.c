@@ -19,8 +19,10 @@ int main(void) {
   int timer = _fcreatetimer(10);
   _fdelay(350);
   int ticks = _fwaittimer(timer);
-  if (ticks >= 3) say("ticks collapsed into one wait");
-  else sayKI("too few ticks:", ticks);
+  if (ticks >= 3)
+    say("ticks collapsed into one wait");
+  else
+    sayKI("too few ticks:", ticks);
   /* The event was consumed: this wait blocks until the next tick. */
   if (_fwaittimer(timer) >= 1) say("next wait counts a new tick");
 

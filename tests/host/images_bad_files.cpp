@@ -1,0 +1,84 @@
+// Truncated and corrupted picture files of every format: decoding answers "no picture" or a picture
+// whose every row can be read, and never crashes or hangs. Bounded: a fixed set of cuts and a fixed
+// number of seeded mutations per fixture.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gfx/picture_decoder.h"
+
+namespace {
+
+const char* const kFixtures[] = {"quad.bmp", "quad8.bmp", "quad.png", "quad_alpha.png", "quad.jpg",
+                                 "quad.tga", "quad.pcx",  "quad.lbm", "strip.png",      "halves.wbmp"};
+
+std::vector<uint8_t> readFixture(const std::string& name) {
+  std::ifstream f(std::string(KR_TEST_SOURCE_DIR) + "/fixtures/images/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Decodes the bytes from a file that keeps the fixture's extension (so the name rule is exercised too)
+// and reads every pixel of whatever comes back.
+bool decodes(const std::vector<uint8_t>& bytes, const std::string& name) {
+  const std::string path = "/tmp/kr_bad_" + std::to_string(getpid()) + "_" + name;
+  {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  auto picture = DecodedPicture::load(path.c_str());
+  unlink(path.c_str());
+  if (!picture) return false;
+  EXPECT_GT(picture->width(), 0);
+  EXPECT_GT(picture->height(), 0);
+  uint32_t sum = 0;
+  for (int y = 0; y < picture->height(); ++y)
+    for (int x = 0; x < picture->width(); ++x) sum += picture->row(y)[x];
+  (void)sum;
+  return true;
+}
+
+TEST(ImagesBadFiles, FixturesDecode) {
+  for (const char* name : kFixtures) EXPECT_TRUE(decodes(readFixture(name), name)) << name;
+}
+
+TEST(ImagesBadFiles, TruncatedFilesNeverCrash) {
+  for (const char* name : kFixtures) {
+    const std::vector<uint8_t> whole = readFixture(name);
+    ASSERT_FALSE(whole.empty()) << name;
+    std::vector<size_t> cuts{0, 1, 2, 3, 4, 8, 14, 18, 26, 33, 54, 100, 128};
+    for (size_t n = 1; n < 16; ++n) cuts.push_back(whole.size() * n / 16);
+    cuts.push_back(whole.size() - 1);
+    for (size_t cut : cuts) {
+      if (cut >= whole.size()) continue;
+      decodes(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)), name);
+    }
+    // Empty and truncated files of the decodable kinds must not come back as the whole picture either.
+    EXPECT_FALSE(decodes({}, name)) << name;
+  }
+}
+
+TEST(ImagesBadFiles, CorruptedFilesNeverCrash) {
+  std::mt19937 rng(2024);
+  for (const char* name : kFixtures) {
+    const std::vector<uint8_t> whole = readFixture(name);
+    for (int i = 0; i < 150; ++i) {
+      std::vector<uint8_t> bytes = whole;
+      const int changes = std::uniform_int_distribution<int>(1, 8)(rng);
+      // Half the mutants hit the first 64 bytes, where the headers and sizes live.
+      const size_t span = (i & 1) ? std::min<size_t>(64, bytes.size()) : bytes.size();
+      for (int c = 0; c < changes; ++c) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, span - 1)(rng);
+        const int kind = std::uniform_int_distribution<int>(0, 2)(rng);
+        bytes[at] = kind == 0 ? static_cast<uint8_t>(rng()) : kind == 1 ? 0xFF : 0x00;
+      }
+      decodes(bytes, name);
+    }
+  }
+}
+
+}  // namespace
