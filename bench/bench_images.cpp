@@ -41,7 +41,8 @@ double timeIt(int rounds, int reps, const std::function<void(int)>& f) {
 SDL_Surface* viewOf(Canvas& c) {
   const PixelFormat& f = c.format;
   Uint32 fmt = SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(c.pixels(), c.width(), c.height(), f.depth, c.rowBytes(), fmt);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(c.pixels(), c.width(), c.height(), f.depth, c.rowBytes(), fmt);
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   return s;
 }
@@ -87,10 +88,12 @@ void benchBlits(int depth) {
     });
   };
   const double masked = ours(false), sdlKeyed = sdl(true), solid = ours(true), sdlSolid = sdl(false);
-  std::printf("  %2d-bit DrawImage (masked)  %7.1f ns  SDL colour-keyed blit %7.1f ns  %5.2f x SDL (target >= 1.5)\n",
-              depth, masked, sdlKeyed, sdlKeyed / masked);
-  std::printf("  %2d-bit DrawBlock (solid)   %7.1f ns  SDL solid blit        %7.1f ns  %5.2f x SDL (target >= 1.5)\n",
-              depth, solid, sdlSolid, sdlSolid / solid);
+  std::printf(
+      "  %2d-bit DrawImage (masked)  %7.1f ns  SDL colour-keyed blit %7.1f ns  %5.2f x SDL (target >= 1.5)\n",
+      depth, masked, sdlKeyed, sdlKeyed / masked);
+  std::printf(
+      "  %2d-bit DrawBlock (solid)   %7.1f ns  SDL solid blit        %7.1f ns  %5.2f x SDL (target >= 1.5)\n",
+      depth, solid, sdlSolid, sdlSolid / solid);
   std::printf("         sprites per second: DrawImage %.0f, DrawBlock %.0f\n", 1e9 / masked, 1e9 / solid);
   SDL_FreeSurface(ss);
   SDL_FreeSurface(sb);
@@ -120,7 +123,8 @@ void benchCollide() {
   });
   const double naive = timeIt(rounds, reps, [&](int i) {
     const Placement& o = offsets[i % offsets.size()];
-    const int x0 = std::max(0, o.x), x1 = std::min(n, o.x + n), y0 = std::max(0, o.y), y1 = std::min(n, o.y + n);
+    const int x0 = std::max(0, o.x), x1 = std::min(n, o.x + n), y0 = std::max(0, o.y),
+              y1 = std::min(n, o.y + n);
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x)
         if (solidA(x, y) && solidB(x - o.x, y - o.y)) {
@@ -128,8 +132,10 @@ void benchCollide() {
           return;
         }
   });
-  std::printf("  ImagesCollide 64 x 64       %7.1f ns  naive per-pixel loop  %7.1f ns  %5.2f x naive (target >= 10)\n",
-              ours, naive, naive / ours);
+  std::printf(
+      "  ImagesCollide 64 x 64       %7.1f ns  naive per-pixel loop  %7.1f ns  %5.2f x naive (target >= "
+      "10)\n",
+      ours, naive, naive / ours);
 }
 
 void benchLoad() {
@@ -150,8 +156,10 @@ void benchLoad() {
   Graphics g(nullptr, 640, 480, pixelFormatXRGB32(), true, 60);
   const double ours = timeIt(7, 3, [&](int) { g.freeCanvas(loadPictureCanvas(g, path.c_str(), 0)); });
   const double bare = timeIt(7, 3, [&](int) { FreeImage_Unload(FreeImage_Load(FIF_PNG, path.c_str(), 0)); });
-  std::printf("  LoadImage 1024 x 1024 PNG   %7.2f ms  FreeImage decode alone %6.2f ms  %5.2f x decode (target <= 1.3)\n",
-              ours / 1e6, bare / 1e6, ours / bare);
+  std::printf(
+      "  LoadImage 1024 x 1024 PNG   %7.2f ms  FreeImage decode alone %6.2f ms  %5.2f x decode (target <= "
+      "1.3)\n",
+      ours / 1e6, bare / 1e6, ours / bare);
   unlink(path.c_str());
 }
 
