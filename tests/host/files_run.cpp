@@ -12,6 +12,7 @@
 #include "commands/bank/bank.h"
 #include "core/strings.h"
 #include "krandle/host.h"
+#include "platform/path_resolve.h"
 
 namespace {
 
@@ -218,6 +219,24 @@ TEST(BankGrowth, CapacityFollowsTheGrowthRule) {
   Bank negative(-16);
   EXPECT_EQ(negative.size, 0);
   EXPECT_EQ(negative.capacity, 0);
+}
+
+// The wildcard rules of directory searches (FileSize, ReadDir): '*' runs, '?' one character, no case.
+TEST(Wildcards, MatchLikeDirectorySearches) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*", ".", true},           {"*", "..", true},
+      {"*.txt", "A.TXT", true},   {"*.txt", "a.txt.bak", false},
+      {"*.*", "noext", true},     {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYc_", false}, {"?.dat", "x.dat", true},
+      {"?.dat", "xy.dat", false}, {"level*", "LEVEL", true},
+      {"*x", "", false},          {"", "", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
 }
 
 }  // namespace
