@@ -11,6 +11,7 @@
 
 #include "commands/bank/bank.h"
 #include "core/strings.h"
+#include "host_support.h"
 #include "krandle/host.h"
 #include "platform/path_resolve.h"
 
@@ -119,7 +120,7 @@ TEST_F(FilesRun, WrittenBytesReachTheFileHoweverTheRunEnds) {
       {"a hardware fault",
        [] {
          writeWithoutClosing();
-         *static_cast<volatile int*>(nullptr) = 1;
+         host_test::storeToAddressZero();
        },
        false},
   };

@@ -27,6 +27,10 @@ struct RecordingDebugger : krandle::Debugger {
   int debugSys(void*) override { return 0; }
 };
 
+// Stores to address 0 so that the processor faults, as compiled code with a bad pointer would. The
+// store is machine code: in C++ it would be undefined behaviour, which the sanitizers stop at first.
+inline void storeToAddressZero() { asm volatile("movl $1, 0" ::: "memory"); }
+
 // Address registered under that declaration, from one enumeration through the host interface; 0 if
 // nothing is registered under it.
 inline uint32_t routineAddress(const char* declaration) {

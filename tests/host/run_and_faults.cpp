@@ -21,7 +21,7 @@ void dividesByZero() {
   (void)result;
 }
 
-void writesToNull() { *static_cast<volatile int*>(nullptr) = 1; }
+void writesToNull() { host_test::storeToAddressZero(); }
 
 void executesIllegalInstruction() { asm volatile("ud2"); }
 
