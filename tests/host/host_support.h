@@ -10,21 +10,18 @@
 #include <vector>
 
 #include "krandle/host.h"
+#include "runtime/quiet_debugger.h"
 
 namespace host_test {
 
 // Records "run", "stop", "info:TEXT", "error:TEXT" and "log:TEXT" in the order the run reports them.
-struct RecordingDebugger : krandle::Debugger {
+struct RecordingDebugger : QuietDebugger {
   std::vector<std::string> events;
   void debugRun() override { events.push_back("run"); }
   void debugStop() override { events.push_back("stop"); }
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
   void debugInfo(const char* m) override { events.push_back(std::string("info:") + m); }
   void debugError(const char* m) override { events.push_back(std::string("error:") + m); }
   void debugLog(const char* t) override { events.push_back(std::string("log:") + t); }
-  int debugSys(void*) override { return 0; }
 };
 
 // Stores to address 0 so that the processor faults, as compiled code with a bad pointer would. The
