@@ -98,7 +98,8 @@ int pictureFormat(const uint8_t* data, size_t size, const char* name) {
 std::unique_ptr<DecodedPicture> DecodedPicture::load(const char* path, const char* name) {
   const FileBytes bytes = readWholeFile(path);
   if (!bytes.data) return nullptr;
-  const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(pictureFormat(bytes.data.get(), bytes.size, name));
+  const FREE_IMAGE_FORMAT fif =
+      static_cast<FREE_IMAGE_FORMAT>(pictureFormat(bytes.data.get(), bytes.size, name));
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
   if (!pictureStructureSound(fif, bytes.data.get(), bytes.size) || !headerSizeAcceptable(fif, bytes))
     return nullptr;

@@ -5,7 +5,9 @@
 
 namespace {
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t be32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -117,9 +119,13 @@ bool iffSound(const uint8_t* d, size_t size) {
 
 bool pictureStructureSound(int fif, const uint8_t* data, size_t size) {
   switch (fif) {
-    case FIF_TARGA: return targaSound(data, size);
-    case FIF_WBMP: return wbmpSound(data, size);
-    case FIF_IFF: return iffSound(data, size);
-    default: return size > 0;
+    case FIF_TARGA:
+      return targaSound(data, size);
+    case FIF_WBMP:
+      return wbmpSound(data, size);
+    case FIF_IFF:
+      return iffSound(data, size);
+    default:
+      return size > 0;
   }
 }
