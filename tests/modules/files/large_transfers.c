@@ -17,16 +17,23 @@ static int firstDifference(int a, int b, int n) {
   return -1;
 }
 
+/* Moves the bank through the stream in chunks of the given sizes, one after another; the total moved. */
+static int inChunks(int (*transfer)(int, int, int, int), int bank, int f, const int* sizes, int n) {
+  int i, at = 0, total = 0;
+  for (i = 0; i < n; i++) {
+    total += transfer(bank, f, at, sizes[i]);
+    at += sizes[i];
+  }
+  return total;
+}
+
 int main(void) {
   int src = _fcreatebank(N), dst = _fcreatebank(N), i;
   for (i = 0; i < N; i++) _fpokebyte(src, i, pattern(i));
 
   static const int writes[] = {1, 3, 40000, 50000, 9000, 996};
-  int f = _fwritefile(S("big.bin")), at = 0, total = 0;
-  for (i = 0; i < 6; i++) {
-    total += _fwritebytes(src, f, at, writes[i]);
-    at += writes[i];
-  }
+  int f = _fwritefile(S("big.bin"));
+  int total = inChunks(_fwritebytes, src, f, writes, 6);
   _fclosefile(f);
   put("written ");
   putInt(total);
@@ -35,11 +42,7 @@ int main(void) {
 
   static const int reads[] = {5, 32768, 1, 60000, 7000, 226, 1000};
   f = _freadfile(S("big.bin"));
-  at = total = 0;
-  for (i = 0; i < 7; i++) {
-    total += _freadbytes(dst, f, at, reads[i]);
-    at += reads[i];
-  }
+  total = inChunks(_freadbytes, dst, f, reads, 7);
   _fclosefile(f);
   put("read ");
   putInt(total);
