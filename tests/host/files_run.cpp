@@ -14,20 +14,13 @@
 #include "host_support.h"
 #include "krandle/host.h"
 #include "platform/path_resolve.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
-struct RecordingDebugger : krandle::Debugger {
+struct RecordingDebugger : QuietDebugger {
   std::vector<std::string> errors;
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char*) override {}
   void debugError(const char* m) override { errors.push_back(m); }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
 // The commands a test program calls, looked up once through the host's symbol walk so that the

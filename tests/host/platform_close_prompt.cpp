@@ -16,6 +16,7 @@
 
 #include "krandle/host.h"
 #include "platform/platform_runtime.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
@@ -57,17 +58,10 @@ class ClosePrompt : public testing::Test {
 };
 bool ClosePrompt::available = false;
 
-struct CountingDebugger : krandle::Debugger {
+struct CountingDebugger : QuietDebugger {
   std::atomic<int> infos{0}, errors{0};
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
   void debugInfo(const char*) override { ++infos; }
   void debugError(const char*) override { ++errors; }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
 // -2 until the run has started: the "person" forks shell commands, and a fork while SDL starts up could
