@@ -9,6 +9,7 @@
 // / baseline time for "x memset" and the like (lower is better).
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +24,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Best time of several rounds of `reps` calls, in nanoseconds per call.
-double timeIt(int reps, const std::function<void()>& f) {
-  double best = 1e30;
+// Best time of several rounds of `reps` calls, in nanoseconds per call, for each of the functions given.
+// Rounds alternate between them, so a busy machine slows every one of them alike.
+template <size_t N>
+std::array<double, N> timeAll(int reps, const std::array<std::function<void()>, N>& fs) {
+  std::array<double, N> best;
+  best.fill(1e30);
   for (int round = 0; round < 15; ++round) {
-    auto t = Clock::now();
-    for (int i = 0; i < reps; ++i) f();
-    double ns = std::chrono::duration<double, std::nano>(Clock::now() - t).count() / reps;
-    if (ns < best) best = ns;
+    for (size_t k = 0; k < N; ++k) {
+      auto t = Clock::now();
+      for (int i = 0; i < reps; ++i) fs[k]();
+      double ns = std::chrono::duration<double, std::nano>(Clock::now() - t).count() / reps;
+      if (ns < best[k]) best[k] = ns;
+    }
   }
   return best;
 }
@@ -65,37 +71,38 @@ void benchDepth(int depth) {
   a.setClsColor(0x102030);
   uint32_t packed = a.clsColor;
 
-  double cls = timeIt(200, [&] { drawCls(a); });
-  double mset = timeIt(200, [&] { std::memset(a.pixels(), 0x5A, bytes); });
-  double sdlFill = timeIt(200, [&] { SDL_FillRect(sa, nullptr, packed); });
+  auto [cls, mset, sdlFill] =
+      timeAll<3>(200, {[&] { drawCls(a); }, [&] { std::memset(a.pixels(), 0x5A, bytes); },
+                       [&] { SDL_FillRect(sa, nullptr, packed); }});
   report("Cls", cls, "memset", mset, false);
   report("Cls", cls, "SDL_FillRect", sdlFill, true);
 
   a.setColor(0x405060);
-  double rect = timeIt(20000, [&] { drawRect(a, 13, 7, 100, 80, true); });
   SDL_Rect r{13, 7, 100, 80};
-  double sdlRect = timeIt(20000, [&] { SDL_FillRect(sa, &r, a.color); });
+  auto [rect, sdlRect] =
+      timeAll<2>(20000, {[&] { drawRect(a, 13, 7, 100, 80, true); }, [&] { SDL_FillRect(sa, &r, a.color); }});
   report("Rect 100 x 80 solid", rect, "SDL_FillRect", sdlRect, true);
 
-  double copy = timeIt(200, [&] { a.blit(0, 0, b, 0, 0, 640, 480, true); });
-  double mcpy = timeIt(200, [&] { std::memcpy(a.pixels(), b.pixels(), bytes); });
-  double sdlBlit = timeIt(200, [&] { SDL_BlitSurface(sb, nullptr, sa, nullptr); });
+  auto [copy, mcpy, sdlBlit] = timeAll<3>(200, {[&] { a.blit(0, 0, b, 0, 0, 640, 480, true); },
+                                                [&] { std::memcpy(a.pixels(), b.pixels(), bytes); },
+                                                [&] { SDL_BlitSurface(sb, nullptr, sa, nullptr); }});
   report("CopyRect 640 x 480", copy, "memcpy", mcpy, false);
   report("CopyRect 640 x 480", copy, "SDL_BlitSurface", sdlBlit, true);
 
   b.setMaskColor(0);
-  double keyed = timeIt(200, [&] { a.blit(0, 0, b, 0, 0, 640, 480, false); });
-  SDL_SetColorKey(sb, SDL_TRUE, 0);
-  double sdlKeyed = timeIt(200, [&] { SDL_BlitSurface(sb, nullptr, sa, nullptr); });
-  SDL_SetColorKey(sb, SDL_FALSE, 0);
+  SDL_Surface* keyedView = viewOf(b);
+  SDL_SetColorKey(keyedView, SDL_TRUE, 0);
+  auto [keyed, sdlKeyed] = timeAll<2>(200, {[&] { a.blit(0, 0, b, 0, 0, 640, 480, false); },
+                                            [&] { SDL_BlitSurface(keyedView, nullptr, sa, nullptr); }});
+  SDL_FreeSurface(keyedView);
   report("masked copy 640 x 480", keyed, "SDL keyed blit", sdlKeyed, true);
 
   // Lines: a fan of 64 lines across the buffer, against plain Bresenham stores of the same pixels.
-  double line = timeIt(200, [&] {
-    for (int i = 0; i < 64; ++i) drawLine(a, 0, i * 7, 639, 479 - i * 7);
-  });
   const int bpp = format.bytesPerPixel;
-  double rawLine = timeIt(200, [&] {
+  auto lines = [&] {
+    for (int i = 0; i < 64; ++i) drawLine(a, 0, i * 7, 639, 479 - i * 7);
+  };
+  auto rawLines = [&] {
     for (int i = 0; i < 64; ++i) {
       int x = 0, y = i * 7, dx = 639, dy = 479 - 2 * i * 7, sy = dy < 0 ? -1 : 1, ady = dy < 0 ? -dy : dy;
       int err = -dx;
@@ -106,23 +113,25 @@ void benchDepth(int depth) {
         if (err >= 0) p += sy * a.rowBytes(), err -= 2 * dx;
       }
     }
-  });
+  };
+  auto [line, rawLine] = timeAll<2>(200, {lines, rawLines});
   report("Line x 64 (640 px each)", line, "raw Bresenham", rawLine, false);
 
   // WritePixelFast over the whole buffer, per pixel (ARGB converted by the format's plot routine),
   // against raw stores of the same values with no conversion.
   a.lock();
-  double wpf = timeIt(20, [&] {
+  auto fast = [&] {
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) a.writePixelFast(x, y, static_cast<uint32_t>(x * y));
-  });
-  a.unlock();
-  double raw = timeIt(20, [&] {
+  };
+  auto stores = [&] {
     for (int y = 0; y < 480; ++y) {
       uint8_t* row = a.pixels() + y * a.rowBytes();
       for (int x = 0; x < 640; ++x) storePixel(row + x * bpp, bpp, static_cast<uint32_t>(x * y));
     }
-  });
+  };
+  auto [wpf, raw] = timeAll<2>(20, {fast, stores});
+  a.unlock();
   report("WritePixelFast per pixel", wpf / (640 * 480), "raw store", raw / (640 * 480), false);
   sink = a.pixels()[5];
   SDL_FreeSurface(sa);

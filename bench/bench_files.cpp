@@ -13,6 +13,7 @@
 
 #include "core/strings.h"
 #include "krandle/host.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
@@ -115,16 +116,8 @@ void program() {
   benchBanks();
 }
 
-struct QuietDebugger : krandle::Debugger {
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char*) override {}
+struct ErrorPrinter : QuietDebugger {
   void debugError(const char* m) override { std::fprintf(stderr, "error: %s\n", m); }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
 template <typename F>
@@ -154,7 +147,7 @@ int main() {
             lookUp(symbols, cmd.pokeInt, "PokeInt%bank%offset%value") &&
             lookUp(symbols, cmd.peekInt, "%PeekInt%bank%offset");
   if (!ok) return 1;
-  QuietDebugger debugger;
+  ErrorPrinter debugger;
   host->execute(program, "", &debugger, false, 0);
 
   std::printf(

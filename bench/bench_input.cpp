@@ -11,19 +11,12 @@
 #include <string>
 
 #include "krandle/host.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
-struct SilentDebugger : krandle::Debugger {
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char*) override {}
+struct SilentDebugger : QuietDebugger {
   void debugError(const char* m) override { std::fprintf(stderr, "error: %s\n", m); }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
 std::map<std::string, uint32_t> symbols;

@@ -10,6 +10,7 @@
 
 #include "core/strings.h"
 #include "krandle/host.h"
+#include "runtime/quiet_debugger.h"
 #ifdef KR_HAVE_SDL_TTF
 #include <SDL_ttf.h>
 #endif
@@ -53,16 +54,8 @@ void program() {
   if (sum == 42) std::puts("");
 }
 
-struct Silent : krandle::Debugger {
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char*) override {}
+struct Silent : QuietDebugger {
   void debugError(const char* m) override { std::fprintf(stderr, "error: %s\n", m); }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
 double ttfPerSecond() {

@@ -14,8 +14,8 @@
 struct StringObject {
   char* data;
   uint32_t size;
-  uint32_t capacity;  // bytes of storage owned by the node; 0 while data is the shared empty text
-  uint32_t reserved;  // the pool marks free nodes here; commands leave it alone
+  uint32_t capacity;   // bytes of storage owned by the node; 0 while data is the shared empty text
+  uint32_t reserved;   // the pool marks free nodes here; commands leave it alone
   StringObject* next;  // live list or free list
   StringObject* prev;
 };

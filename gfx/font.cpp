@@ -2,6 +2,8 @@
 #include "gfx/font.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,37 @@ void renderGlyphs(const RasterFont& raster, Font& f) {
           storePixel(atlas.pixelAddress(ax + x, ay + y), atlas.format.bytesPerPixel, white);
   }
   atlas.touch();
+}
+
+// Reads the glyphs' ink back from the atlas as runs of white pixels, row by row.
+void buildInkRuns(Font& f) {
+  Canvas& atlas = *f.atlas;
+  uint32_t white = atlas.format.pack(0xFFFFFF);
+  int count = f.endChar - f.firstChar;
+  f.runStart.assign(count + 1, 0);
+  f.runs.clear();
+  for (int i = 0; i < count; ++i) {
+    f.runStart[i] = static_cast<uint32_t>(f.runs.size());
+    int ax = static_cast<int>(f.positions[i] >> 16), ay = static_cast<int>(f.positions[i] & 0xFFFF);
+    for (int y = 0; y < f.height; ++y) {
+      int x = 0;
+      while (x < f.widths[i]) {
+        auto ink = [&](int px) {
+          return atlas.inside(ax + px, ay + y) &&
+                 loadPixel(atlas.pixelAddress(ax + px, ay + y), atlas.format.bytesPerPixel) == white;
+        };
+        if (!ink(x)) {
+          ++x;
+          continue;
+        }
+        int start = x;
+        while (x < f.widths[i] && ink(x)) ++x;
+        f.runs.push_back(
+            {static_cast<int16_t>(y), static_cast<int16_t>(start), static_cast<int16_t>(x - start)});
+      }
+    }
+  }
+  f.runStart[count] = static_cast<uint32_t>(f.runs.size());
 }
 
 }  // namespace
@@ -92,12 +125,8 @@ Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
   font->atlas = g.createCanvas(rowWidth, y + m.height, 0);
   if (!font->atlas) return nullptr;
   renderGlyphs(*raster, *font);
+  buildInkRuns(*font);
   font->atlas->setMaskColor(0xFFFFFF);
-  font->scratch = g.createCanvas(std::max(frontWidth, 1), m.height, 0);
-  if (!font->scratch) {
-    g.freeCanvas(font->atlas);
-    return nullptr;
-  }
   Font* f = font.release();
   g.fonts.insert(f);
   return f;
@@ -110,36 +139,56 @@ void freeFont(Graphics& g, Font* font) {
   if (it == g.fonts.end()) return;
   g.fonts.erase(it);
   g.freeCanvas(font->atlas);
-  g.freeCanvas(font->scratch);
   delete font;
 }
 
 namespace {
 
-// Colours the characters in the scratch canvas, then copies the glyph pixels onto the canvas.
-void renderText(Canvas& canvas, Font& f, uint32_t argb, int x, int y, std::string_view sub) {
-  Graphics& g = *f.graphics;
-  int wsum = f.stringWidth(sub);
-  if (wsum <= 0) return;
-  if (f.scratch->width() < wsum) {
-    Canvas* bigger = g.createCanvas(wsum, f.height, 0);
-    if (!bigger) return;
-    g.freeCanvas(f.scratch);
-    f.scratch = bigger;
-  }
-  Canvas& scratch = *f.scratch;
-  // Black would vanish under the scratch canvas' black mask colour: near-black is drawn instead.
-  uint32_t packed = scratch.format.pack(argb);
-  if ((scratch.format.unpack(packed) & 0xFFFFFF) == 0) packed = scratch.format.pack(0x000010);
-  scratch.fillRaw(IRect{0, 0, wsum, f.height}, packed);
-  int pos = 0;
+// Fills the ink runs of each character with the colour, clipped to the viewport. Black is drawn as
+// near-black ($000010), as it would be after colouring on a scratch canvas whose mask colour is black.
+template <int N>
+void fillInk(Canvas& canvas, const Font& f, uint32_t packed, int x, int y, std::string_view sub, IRect& box) {
+  const IRect& vp = canvas.viewport;
+  uint8_t* pixels = canvas.pixels();
+  int pitch = canvas.rowBytes();
+  int pos = x;
   for (unsigned char c : sub) {
     int i = f.index(c);
-    int ax = static_cast<int>(f.positions[i] >> 16), ay = static_cast<int>(f.positions[i] & 0xFFFF);
-    scratch.blit(pos, 0, *f.atlas, ax, ay, f.widths[i], f.height, false);
+    for (uint32_t r = f.runStart[i], end = f.runStart[i + 1]; r < end; ++r) {
+      const Font::InkRun& run = f.runs[r];
+      int py = y + run.y;
+      if (py < vp.top || py >= vp.bottom) continue;
+      int x0 = std::max(pos + run.x, vp.left), x1 = std::min(pos + run.x + run.length, vp.right);
+      if (x0 >= x1) continue;
+      uint8_t* p = pixels + py * pitch + x0 * N;
+      for (int px = x0; px < x1; ++px, p += N) storePixel(p, N, packed);
+      box.left = std::min(box.left, x0), box.right = std::max(box.right, x1);
+      box.top = std::min(box.top, py), box.bottom = std::max(box.bottom, py + 1);
+    }
     pos += f.widths[i];
   }
-  canvas.blit(x, y, scratch, 0, 0, wsum, f.height, false);
+}
+
+void renderText(Canvas& canvas, Font& f, uint32_t argb, int x, int y, std::string_view sub) {
+  uint32_t packed = canvas.format.pack(argb);
+  if ((canvas.format.unpack(packed) & 0xFFFFFF) == 0) packed = canvas.format.pack(0x000010);
+  x += canvas.originX;
+  y += canvas.originY;
+  IRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  switch (canvas.format.bytesPerPixel) {
+    case 2:
+      fillInk<2>(canvas, f, packed, x, y, sub, box);
+      break;
+    case 3:
+      fillInk<3>(canvas, f, packed, x, y, sub, box);
+      break;
+    default:
+      fillInk<4>(canvas, f, packed, x, y, sub, box);
+      break;
+  }
+  if (box.empty()) return;
+  canvas.touch();
+  if (canvas.mask) canvas.updateMask(box);
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ constexpr int kFontUnderline = 4;
 
 struct Font {
   Graphics* graphics = nullptr;
-  Canvas* atlas = nullptr;    // every glyph, white on black; its mask colour is white
-  Canvas* scratch = nullptr;  // where a string is coloured before it is drawn
+  Canvas* atlas = nullptr;  // every glyph, white on black; its mask colour is white
   int maxWidth = 0;
   int height = 0;  // cell height, also the height of every atlas row
   int firstChar = 0;
@@ -24,6 +23,14 @@ struct Font {
   int defaultChar = 0;
   std::vector<uint32_t> positions;  // per code: atlas x << 16 | atlas y
   std::vector<int32_t> widths;      // per code, pixels
+  // The atlas' ink as horizontal runs, per code: runs [runStart[i], runStart[i + 1]) of runs. Drawing
+  // fills these runs in the text colour, which gives exactly the pixels of colouring the glyphs on the
+  // scratch canvas and copying them with black as the mask colour, without the two copies per glyph.
+  struct InkRun {
+    int16_t y, x, length;
+  };
+  std::vector<InkRun> runs;
+  std::vector<uint32_t> runStart;
 
   // The table index of a byte code (codes outside the font use defaultChar).
   int index(unsigned char code) const {

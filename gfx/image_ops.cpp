@@ -27,7 +27,8 @@ int32_t loadAnimImage(Graphics& g, const char* file, int32_t cellWidth, int32_t 
   if (!strip.c) return 0;
   const int width = strip.c->width(), height = strip.c->height();
   const int perRow = width / cellWidth;
-  if (int64_t(height / cellHeight) * perRow < int64_t(first) + count) raiseError("Not enough frames in bitmap");
+  if (int64_t(height / cellHeight) * perRow < int64_t(first) + count)
+    raiseError("Not enough frames in bitmap");
 
   int x = (first % perRow) * cellWidth, y = (first / perRow) * cellHeight;
   std::vector<Canvas*> frames;
@@ -84,7 +85,8 @@ void tileFrame(Canvas& buffer, const Canvas& frame, int32_t x, int32_t y, bool s
   const int64_t px = phase(int64_t(x) - offX, w), py = phase(int64_t(y) - offY, h);
   for (int64_t ty = -h; ty < vh; ty += h)
     for (int64_t tx = -w; tx < vw; tx += w)
-      buffer.blit(static_cast<int>(offX + px + tx), static_cast<int>(offY + py + ty), frame, 0, 0, w, h, solid);
+      buffer.blit(static_cast<int>(offX + px + tx), static_cast<int>(offY + py + ty), frame, 0, 0, w, h,
+                  solid);
 }
 
 Canvas* resampleCanvas(Graphics& g, Canvas& source, const float m[4], int hx, int hy, bool bilinear) {

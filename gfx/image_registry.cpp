@@ -9,7 +9,8 @@ Canvas* verifyImage(int32_t handle, int32_t frame) {
   Image* image = imageOf(handle);
   if (debugMode) {
     if (!gfxState.images.count(image)) raiseError("Image does not exist");
-    if (frame < 0 || static_cast<size_t>(frame) >= image->frames.size()) raiseError("Image frame out of range");
+    if (frame < 0 || static_cast<size_t>(frame) >= image->frames.size())
+      raiseError("Image frame out of range");
   }
   return image->frames[static_cast<size_t>(frame)];
 }

@@ -15,9 +15,22 @@
 
 namespace {
 
+// Set when FreeImage's JPEG reader reports that the data ended early or is damaged: it still returns a
+// picture then (grey where data was missing), which is refused.
+bool jpegDataDamaged = false;
+
+void onLibraryMessage(FREE_IMAGE_FORMAT fif, const char* message) {
+  if (fif == FIF_JPEG && message &&
+      (std::strstr(message, "Premature end") || std::strstr(message, "Corrupt JPEG data")))
+    jpegDataDamaged = true;
+}
+
 void initialiseLibrary() {
   static std::once_flag once;
-  std::call_once(once, [] { FreeImage_Initialise(FALSE); });
+  std::call_once(once, [] {
+    FreeImage_Initialise(FALSE);
+    FreeImage_SetOutputMessage(onLibraryMessage);
+  });
 }
 
 // The whole file, or empty when it cannot be read.
@@ -98,7 +111,8 @@ int pictureFormat(const uint8_t* data, size_t size, const char* name) {
 std::unique_ptr<DecodedPicture> DecodedPicture::load(const char* path, const char* name) {
   const FileBytes bytes = readWholeFile(path);
   if (!bytes.data) return nullptr;
-  const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(pictureFormat(bytes.data.get(), bytes.size, name));
+  const FREE_IMAGE_FORMAT fif =
+      static_cast<FREE_IMAGE_FORMAT>(pictureFormat(bytes.data.get(), bytes.size, name));
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
   if (!pictureStructureSound(fif, bytes.data.get(), bytes.size) || !headerSizeAcceptable(fif, bytes))
     return nullptr;
@@ -107,9 +121,14 @@ std::unique_ptr<DecodedPicture> DecodedPicture::load(const char* path, const cha
   {
     MemoryStream mem(bytes);
     if (!mem.stream) return nullptr;
+    jpegDataDamaged = false;
     loaded = FreeImage_LoadFromMemory(fif, mem.stream, 0);
   }
   if (!loaded) return nullptr;
+  if (jpegDataDamaged) {
+    FreeImage_Unload(loaded);
+    return nullptr;
+  }
   if (!FreeImage_HasPixels(loaded) ||
       !pictureSizeAcceptable(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded))) {
     FreeImage_Unload(loaded);

@@ -14,8 +14,8 @@ namespace {
 // One row of opaque ARGB pixels into `format`. The common display layouts get their own loops; any other
 // goes through the format's plot routine.
 void convertRow(const PixelFormat& format, uint8_t* dst, const uint32_t* src, int n) {
-  static const PixelFormat xrgb32 = pixelFormatXRGB32(), argb32 = pixelFormatARGB32(), rgb565 = pixelFormatRGB565(),
-                           rgb24 = pixelFormatRGB24();
+  static const PixelFormat xrgb32 = pixelFormatXRGB32(), argb32 = pixelFormatARGB32(),
+                           rgb565 = pixelFormatRGB565(), rgb24 = pixelFormatRGB24();
   if (format.sameLayout(xrgb32)) {
     uint32_t* d = reinterpret_cast<uint32_t*>(dst);
     for (int k = 0; k < n; ++k) d[k] = src[k] & 0x00FFFFFFu;
@@ -31,7 +31,8 @@ void convertRow(const PixelFormat& format, uint8_t* dst, const uint32_t* src, in
   } else if (format.sameLayout(rgb24)) {
     for (int k = 0; k < n; ++k, dst += 3) {
       const uint32_t c = src[k];
-      dst[0] = static_cast<uint8_t>(c), dst[1] = static_cast<uint8_t>(c >> 8), dst[2] = static_cast<uint8_t>(c >> 16);
+      dst[0] = static_cast<uint8_t>(c), dst[1] = static_cast<uint8_t>(c >> 8),
+      dst[2] = static_cast<uint8_t>(c >> 16);
     }
   } else {
     for (int k = 0; k < n; ++k, dst += format.bytesPerPixel) format.plot(format, dst, src[k] | 0xFF000000u);

@@ -5,41 +5,45 @@ namespace {
 
 // Generic routines: any masks, through the shifts.
 template <int B>
-void plotGeneric(const PixelFormat& f, uint8_t* a, uint32_t argb) {
+KR_PIXEL_CALL void plotGeneric(const PixelFormat& f, uint8_t* a, uint32_t argb) {
   storePixel(a, B, f.pack(argb));
 }
 template <int B>
-uint32_t pointGeneric(const PixelFormat& f, const uint8_t* a) {
+KR_PIXEL_CALL uint32_t pointGeneric(const PixelFormat& f, const uint8_t* a) {
   return f.unpack(loadPixel(a, B));
 }
 
 // 5-6-5 with the masks folded in as constants.
-void plot565(const PixelFormat&, uint8_t* a, uint32_t c) {
+KR_PIXEL_CALL void plot565(const PixelFormat&, uint8_t* a, uint32_t c) {
   *reinterpret_cast<uint16_t*>(a) =
       static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
 }
-uint32_t point565(const PixelFormat&, const uint8_t* a) {
+KR_PIXEL_CALL uint32_t point565(const PixelFormat&, const uint8_t* a) {
   uint32_t p = *reinterpret_cast<const uint16_t*>(a);
   return 0xFF000000u | ((p & 0xF800) << 8) | ((p & 0x07E0) << 5) | ((p & 0x001F) << 3);
 }
 
 // The standard 8-8-8 layouts need no channel arithmetic.
-void plot888(const PixelFormat&, uint8_t* a, uint32_t c) {
+KR_PIXEL_CALL void plot888(const PixelFormat&, uint8_t* a, uint32_t c) {
   a[0] = static_cast<uint8_t>(c);
   a[1] = static_cast<uint8_t>(c >> 8);
   a[2] = static_cast<uint8_t>(c >> 16);
 }
-uint32_t point888(const PixelFormat&, const uint8_t* a) {
+KR_PIXEL_CALL uint32_t point888(const PixelFormat&, const uint8_t* a) {
   return 0xFF000000u | a[0] | (a[1] << 8) | (a[2] << 16);
 }
-void plotX888(const PixelFormat&, uint8_t* a, uint32_t c) {
+KR_PIXEL_CALL void plotX888(const PixelFormat&, uint8_t* a, uint32_t c) {
   *reinterpret_cast<uint32_t*>(a) = c & 0x00FFFFFF;
 }
-uint32_t pointX888(const PixelFormat&, const uint8_t* a) {
+KR_PIXEL_CALL uint32_t pointX888(const PixelFormat&, const uint8_t* a) {
   return 0xFF000000u | *reinterpret_cast<const uint32_t*>(a);
 }
-void plotA888(const PixelFormat&, uint8_t* a, uint32_t c) { *reinterpret_cast<uint32_t*>(a) = c; }
-uint32_t pointA888(const PixelFormat&, const uint8_t* a) { return *reinterpret_cast<const uint32_t*>(a); }
+KR_PIXEL_CALL void plotA888(const PixelFormat&, uint8_t* a, uint32_t c) {
+  *reinterpret_cast<uint32_t*>(a) = c;
+}
+KR_PIXEL_CALL uint32_t pointA888(const PixelFormat&, const uint8_t* a) {
+  return *reinterpret_cast<const uint32_t*>(a);
+}
 
 // Shifts of one channel: right = base + 8 - N, left = L (lowest set bit); a zero mask gives (base, 0).
 void channelShifts(uint32_t mask, int base, uint8_t* out) {

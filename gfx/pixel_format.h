@@ -8,8 +8,14 @@
 #include <cstdint>
 
 struct PixelFormat;
-using PlotFn = void (*)(const PixelFormat& f, uint8_t* address, uint32_t argb);
-using PointFn = uint32_t (*)(const PixelFormat& f, const uint8_t* address);
+// On i386 the routines take their arguments in registers: they are called once per pixel.
+#if defined(__i386__)
+#define KR_PIXEL_CALL __attribute__((regparm(3)))
+#else
+#define KR_PIXEL_CALL
+#endif
+using PlotFn = void(KR_PIXEL_CALL*)(const PixelFormat& f, uint8_t* address, uint32_t argb);
+using PointFn = uint32_t(KR_PIXEL_CALL*)(const PixelFormat& f, const uint8_t* address);
 
 struct PixelFormat {
   int depth = 0;          // bits per pixel: 16, 24 or 32

@@ -10,14 +10,21 @@
 
 namespace {
 
+// Copies larger than this are written with non-temporal stores: they would not stay in the cache anyway,
+// and bypassing it saves reading every destination line before it is overwritten. (Fills measured no
+// better that way.)
+constexpr size_t kStreamBytes = size_t{1} << 20;
+
+inline void store16(void* p, __m128i v) { _mm_store_si128(static_cast<__m128i*>(p), v); }
+
 inline void fillRow32(uint32_t* d, int n, __m128i v, uint32_t x) {
   int i = 0;
   while (i < n && (reinterpret_cast<uintptr_t>(d + i) & 15)) d[i++] = x;
   for (; i + 16 <= n; i += 16) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 8), v);
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 12), v);
+    store16(d + i, v);
+    store16(d + i + 4, v);
+    store16(d + i + 8, v);
+    store16(d + i + 12, v);
   }
   for (; i + 4 <= n; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
   for (; i < n; ++i) d[i] = x;
@@ -27,10 +34,10 @@ inline void fillRow16(uint16_t* d, int n, __m128i v, uint16_t x) {
   int i = 0;
   while (i < n && (reinterpret_cast<uintptr_t>(d + i) & 15)) d[i++] = x;
   for (; i + 32 <= n; i += 32) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 8), v);
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 16), v);
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 24), v);
+    store16(d + i, v);
+    store16(d + i + 8, v);
+    store16(d + i + 16, v);
+    store16(d + i + 24, v);
   }
   for (; i + 8 <= n; i += 8) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
   for (; i < n; ++i) d[i] = x;
@@ -48,6 +55,25 @@ void fillRow24(uint8_t* d, int n, const uint8_t* pattern48) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 32), p2);
   }
   std::memcpy(d + i, pattern48, bytes - i);
+}
+
+// One row copied with non-temporal stores once the destination is aligned.
+void copyRowStream(uint8_t* d, const uint8_t* s, size_t n) {
+  size_t head = (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15;
+  if (head > n) head = n;
+  std::memcpy(d, s, head);
+  size_t i = head;
+  for (; i + 64 <= n; i += 64) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16));
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 32));
+    __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 48));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 16), b);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 32), c);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 48), e);
+  }
+  std::memcpy(d + i, s + i, n - i);
 }
 
 bool overlapsForward(const uint8_t* dst, const uint8_t* src, int dstPitch, int srcPitch, int rowBytes,
@@ -125,10 +151,7 @@ void keyedRow24(uint8_t* d, const uint8_t* s, int n, uint32_t key, uint32_t keyM
   }
 }
 
-}  // namespace
-
-void fillPixels(uint8_t* dst, int pitch, int bpp, int w, int h, uint32_t packed) {
-  if (w <= 0 || h <= 0) return;
+void fillRows(uint8_t* dst, int pitch, int bpp, int w, int h, uint32_t packed) {
   if (bpp == 4) {
     __m128i v = _mm_set1_epi32(static_cast<int>(packed));
     if (pitch == w * 4) {  // contiguous rows: one long run
@@ -155,6 +178,13 @@ void fillPixels(uint8_t* dst, int pitch, int bpp, int w, int h, uint32_t packed)
   }
 }
 
+}  // namespace
+
+void fillPixels(uint8_t* dst, int pitch, int bpp, int w, int h, uint32_t packed) {
+  if (w <= 0 || h <= 0) return;
+  fillRows(dst, pitch, bpp, w, h, packed);
+}
+
 void copyPixels(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int bpp, int w, int h) {
   if (w <= 0 || h <= 0) return;
   size_t rowBytes = static_cast<size_t>(w) * bpp;
@@ -164,6 +194,12 @@ void copyPixels(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, in
     for (int y = h - 1; y >= 0; --y)
       std::memmove(dst + static_cast<ptrdiff_t>(y) * dstPitch, src + static_cast<ptrdiff_t>(y) * srcPitch,
                    rowBytes);
+    return;
+  }
+  if (rowBytes * h >= kStreamBytes && (dst + static_cast<ptrdiff_t>(h) * dstPitch <= src ||
+                                       src + static_cast<ptrdiff_t>(h) * srcPitch <= dst)) {
+    for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) copyRowStream(dst, src, rowBytes);
+    _mm_sfence();
     return;
   }
   if (dstPitch == srcPitch && static_cast<size_t>(dstPitch) == rowBytes) {

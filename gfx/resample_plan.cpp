@@ -17,7 +17,8 @@ bool planResample(int w, int h, const float m[4], int hx, int hy, ResamplePlan& 
   plan.n1 = -inv * m[1];
   plan.n2 = -inv * m[2];
   plan.n3 = inv * m[0];
-  if (!std::isfinite(plan.n0) || !std::isfinite(plan.n1) || !std::isfinite(plan.n2) || !std::isfinite(plan.n3))
+  if (!std::isfinite(plan.n0) || !std::isfinite(plan.n1) || !std::isfinite(plan.n2) ||
+      !std::isfinite(plan.n3))
     return false;
 
   const float cx[4] = {static_cast<float>(-hx), static_cast<float>(w - hx), static_cast<float>(w - hx),
@@ -51,8 +52,10 @@ uint32_t bilinearBlend(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, f
   const float bx = 1.0f - ax, by = 1.0f - ay;
   uint32_t out = 0;
   for (int shift = 16; shift >= 0; shift -= 8) {
-    const float c00 = static_cast<float>((p00 >> shift) & 0xFF), c10 = static_cast<float>((p10 >> shift) & 0xFF);
-    const float c01 = static_cast<float>((p01 >> shift) & 0xFF), c11 = static_cast<float>((p11 >> shift) & 0xFF);
+    const float c00 = static_cast<float>((p00 >> shift) & 0xFF),
+                c10 = static_cast<float>((p10 >> shift) & 0xFF);
+    const float c01 = static_cast<float>((p01 >> shift) & 0xFF),
+                c11 = static_cast<float>((p11 >> shift) & 0xFF);
     // Evaluated term by term, left to right, as p00·(1 − ax)·(1 − ay) + p10·ax·(1 − ay) + ...
     const float value = c00 * bx * by + c10 * ax * by + c01 * bx * ay + c11 * ax * ay;
     out |= static_cast<uint32_t>(static_cast<int>(value + 0.5f)) << shift;

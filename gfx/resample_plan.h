@@ -9,9 +9,9 @@
 #include <cstdint>
 
 struct ResamplePlan {
-  int width = 0, height = 0;    // size of the result
-  int handleX = 0, handleY = 0;  // handle of the result: where the source's handle point lands
-  float minX = 0, minY = 0;      // top-left of the result relative to the handle
+  int width = 0, height = 0;             // size of the result
+  int handleX = 0, handleY = 0;          // handle of the result: where the source's handle point lands
+  float minX = 0, minY = 0;              // top-left of the result relative to the handle
   float n0 = 0, n1 = 0, n2 = 0, n3 = 0;  // inverse matrix
 };
 

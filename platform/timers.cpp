@@ -10,7 +10,19 @@ int timerPeriodFor(int hertz) {
   return period < 1 ? 1 : period;
 }
 
-Timer::Timer(int periodMs) : period_(periodMs) { thread_ = std::thread(&Timer::run, this); }
+Timer::Timer(int periodMs) : period_(periodMs) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 128 * 1024);
+  int rc = pthread_create(&thread_, &attr, &Timer::threadMain, this);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) throw std::system_error(rc, std::generic_category(), "timer thread");
+}
+
+void* Timer::threadMain(void* self) {
+  static_cast<Timer*>(self)->run();
+  return nullptr;
+}
 
 Timer::~Timer() {
   {
@@ -18,7 +30,7 @@ Timer::~Timer() {
     stopping_ = true;
   }
   stopCv_.notify_one();
-  thread_.join();
+  pthread_join(thread_, nullptr);
 }
 
 void Timer::run() {

@@ -7,12 +7,13 @@
 // several periods returns at once with their count, a wait that starts right after a tick blocks until
 // the next one. If the thread itself wakes late by whole periods, it counts every period that passed.
 #pragma once
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 // Converts a frequency to the tick period in milliseconds: 1000 ÷ hertz, truncated (60 Hz gives 16 ms).
 // Frequencies above 1000 Hz would give 0 ms; they tick every millisecond, the fastest the clock counts.
@@ -20,7 +21,8 @@
 int timerPeriodFor(int hertz);
 
 struct Timer {
-  // Starts the ticking thread. Throws std::system_error if no thread can be started.
+  // Starts the ticking thread (with a small stack: a program may keep many timers in a 32-bit address
+  // space). Throws std::system_error if no thread can be started.
   explicit Timer(int periodMs);
   // Stops and joins the thread.
   ~Timer();
@@ -35,6 +37,7 @@ struct Timer {
   uint32_t ticksSeen = 0;          // written only by the program's thread
 
  private:
+  static void* threadMain(void* self);
   void run();
 
   std::chrono::milliseconds period_;
@@ -43,5 +46,5 @@ struct Timer {
   std::condition_variable stopCv_;  // wakes the timer thread to stop
   bool signalled_ = false;
   bool stopping_ = false;
-  std::thread thread_;
+  pthread_t thread_;
 };

@@ -8,22 +8,15 @@
 #include "platform/message_box.h"
 #include "runtime/command_line.h"
 #include "runtime/linker.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
-class StubDebugger final : public krandle::Debugger {
+class StubDebugger final : public QuietDebugger {
  public:
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char*) override {}
   void debugError(const char* message) override {
     showMessageBox("Error!", message, BoxButtons::Ok, BoxIcon::None);
   }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
 }  // namespace

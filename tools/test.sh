@@ -11,7 +11,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   dir=build-asan
   opts+=(-DKRANDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigfpe=0:handle_sigill=0:handle_sigbus=0:allow_user_segv_handler=1
 fi
 cmake -B "$dir" -S . "${opts[@]}" > /dev/null
 cmake --build "$dir" -j"$(nproc)"

@@ -42,31 +42,42 @@ Bank* rangeArg(int32_t handle, int32_t offset, int32_t count) {
 }
 
 // The address of `width` bytes at `offset` after the debug-mode checks.
-[[gnu::noinline]] uint8_t* checkedAccess(int32_t handle, int32_t offset, int32_t width) noexcept {
+uint8_t* checkedAccess(int32_t handle, int32_t offset, int32_t width) noexcept {
   Bank* b = handleToPointer<Bank>(handle);
   if (!liveBanks.count(b)) failAccess("krBank does not exist");
   if (!b->contains(offset, width)) failAccess("Offset out of range");
   return b->data + offset;
 }
 
-// The address of `width` bytes at `offset`, or null for a refused access.
-inline uint8_t* accessAt(int32_t handle, int32_t offset, int32_t width) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedAccess(handle, offset, width);
-  Bank* b = handleToPointer<Bank>(handle);
-  return b->contains(offset, width) ? b->data + offset : nullptr;
+template <typename T>
+[[gnu::noinline]] T checkedPeek(int32_t bank, int32_t offset) noexcept {
+  T value;
+  std::memcpy(&value, checkedAccess(bank, offset, sizeof(T)), sizeof(T));
+  return value;
 }
 
 template <typename T>
+[[gnu::noinline]] void checkedPoke(int32_t bank, int32_t offset, T value) noexcept {
+  std::memcpy(checkedAccess(bank, offset, sizeof(T)), &value, sizeof(T));
+}
+
+// The fast path calls nothing, so it needs no stack frame: debug mode goes to the checked copy.
+template <typename T>
 T peek(int32_t bank, int32_t offset) noexcept {
+  if (debugMode) [[unlikely]]
+    return checkedPeek<T>(bank, offset);
+  const Bank* b = handleToPointer<Bank>(bank);
   T value{};
-  if (uint8_t* p = accessAt(bank, offset, sizeof(T))) std::memcpy(&value, p, sizeof(T));
+  if (b->contains(offset, sizeof(T))) std::memcpy(&value, b->data + offset, sizeof(T));
   return value;
 }
 
 template <typename T>
 void poke(int32_t bank, int32_t offset, T value) noexcept {
-  if (uint8_t* p = accessAt(bank, offset, sizeof(T))) std::memcpy(p, &value, sizeof(T));
+  if (debugMode) [[unlikely]]
+    return checkedPoke<T>(bank, offset, value);
+  Bank* b = handleToPointer<Bank>(bank);
+  if (b->contains(offset, sizeof(T))) std::memcpy(b->data + offset, &value, sizeof(T));
 }
 
 int32_t createBank(int32_t size) {

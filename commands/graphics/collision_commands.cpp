@@ -38,16 +38,18 @@ int32_t rectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2,
   return collision::boxesOverlap(x1, y1, w1, h1, x2, y2, w2, h2);
 }
 
-bool frameOverlapsRect(const Canvas& a, int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+bool frameOverlapsRect(const Canvas& a, int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw,
+                       int32_t rh) {
   return collision::boxesOverlap(x - a.handleX, y - a.handleY, a.width(), a.height(), rx, ry, rw, rh);
 }
 
-int32_t imageRectOverlap(int32_t image, int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+int32_t imageRectOverlap(int32_t image, int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw,
+                         int32_t rh) {
   return frameOverlapsRect(*verifyImage(image, 0), x, y, rx, ry, rw, rh);
 }
 
-int32_t imageRectCollide(int32_t image, int32_t x, int32_t y, int32_t frame, int32_t rx, int32_t ry, int32_t rw,
-                         int32_t rh) {
+int32_t imageRectCollide(int32_t image, int32_t x, int32_t y, int32_t frame, int32_t rx, int32_t ry,
+                         int32_t rw, int32_t rh) {
   Canvas* a = verifyImage(image, frame);
   if (!frameOverlapsRect(*a, x, y, rx, ry, rw, rh)) return 0;
   return collision::maskHitsRect(placedMask(*a, x, y), rx, ry, rw, rh);

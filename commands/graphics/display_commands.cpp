@@ -113,9 +113,14 @@ int32_t graphicsWidth() { return gfxState.graphics ? gfxState.graphics->frontBuf
 int32_t graphicsHeight() { return gfxState.graphics ? gfxState.graphics->frontBuffer->height() : 0; }
 int32_t graphicsDepth() { return gfxState.graphics ? gfxState.graphics->frontBuffer->format.depth : 0; }
 
+// SetBuffer takes a real buffer: 0 is refused in debug mode like any other non-buffer, and ignored
+// otherwise (there is no "no buffer" to draw on).
 void setBuffer(int32_t buffer) {
-  Canvas* c = bufferArg(buffer);
-  if (c) selectBuffer(c);
+  if (!buffer) {
+    if (debugMode) raiseError("Buffer does not exist");
+    return;
+  }
+  if (Canvas* c = bufferArg(buffer)) selectBuffer(c);
 }
 
 int32_t graphicsBuffer() { return handleOf(gfxState.currentBuffer); }

@@ -84,8 +84,8 @@ void tile(int32_t image, int32_t x, int32_t y, int32_t frame, bool solid) {
 void tileImage(int32_t image, int32_t x, int32_t y, int32_t frame) { tile(image, x, y, frame, false); }
 void tileBlock(int32_t image, int32_t x, int32_t y, int32_t frame) { tile(image, x, y, frame, true); }
 
-void drawRect(int32_t image, int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw, int32_t rh, int32_t frame,
-              bool solid) {
+void drawRect(int32_t image, int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw, int32_t rh,
+              int32_t frame, bool solid) {
   Canvas* c = verifyImage(image, frame);
   if (gfxState.currentBuffer) gfxState.currentBuffer->blit(x, y, *c, rx, ry, rw, rh, solid);
 }
@@ -100,8 +100,8 @@ void drawBlockRect(int32_t image, int32_t x, int32_t y, int32_t rx, int32_t ry, 
 
 void maskImage(int32_t image, int32_t red, int32_t green, int32_t blue) {
   // Components are not clamped: out-of-range values spill into the neighbouring channels.
-  const uint32_t argb = (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) |
-                        static_cast<uint32_t>(blue);
+  const uint32_t argb =
+      (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) | static_cast<uint32_t>(blue);
   for (Canvas* c : framesOf(image)) c->setMaskColor(argb);
 }
 

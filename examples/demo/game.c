@@ -36,9 +36,7 @@ static void respawn(struct Faller* f, int minSpeed, int maxSpeed) {
   f->speed = _frand(minSpeed, maxSpeed);
 }
 
-static int isHeadless(void) {
-  return __krStrCompare(_fleft(_fcommandline(), 8), S("headless")) == 0;
-}
+static int isHeadless(void) { return __krStrCompare(_fleft(_fcommandline(), 8), S("headless")) == 0; }
 
 /* In headless mode the ship steers itself towards the lowest star. */
 static int autopilotDirection(void) {

@@ -7,31 +7,12 @@
 #include <vector>
 
 #include "core/strings.h"
+#include "host_support.h"
 #include "krandle/host.h"
 
 namespace {
 
-struct QuietDebugger : krandle::Debugger {
-  std::string error;
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char*) override {}
-  void debugError(const char* m) override { error = m; }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
-};
-
-// The address a host would link a declaration to.
-uint32_t routine(const char* declaration) {
-  krandle::HostRuntime* h = runtimeGetRuntime();
-  uint32_t address = 0;
-  while (const char* d = h->nextSym())
-    if (std::strcmp(d, declaration) == 0) address = static_cast<uint32_t>(h->symValue(d));
-  return address;
-}
+using host_test::routine;
 
 void key(SDL_Scancode sc) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -48,12 +29,9 @@ std::vector<SDL_Scancode> keys;
 std::string typed;
 
 void program() {
-  using StrFn = StringObject* (*)(const char*);
-  using InputFn = StringObject* (*)(StringObject*);
-  using GraphicsFn = void (*)(int, int, int, int);
-  auto strConst = reinterpret_cast<StrFn>(routine("_krStrConst"));
-  auto input = reinterpret_cast<InputFn>(routine("$Input$prompt=\"\""));
-  auto graphics = reinterpret_cast<GraphicsFn>(routine("Graphics%width%height%depth=0%mode=0"));
+  auto strConst = routine<StringObject*(const char*)>("_krStrConst");
+  auto input = routine<StringObject*(StringObject*)>("$Input$prompt=\"\"");
+  auto graphics = routine<void(int, int, int, int)>("Graphics%width%height%depth=0%mode=0");
   graphics(400, 300, 0, 2);
   for (SDL_Scancode sc : keys) key(sc);
   StringObject* line = input(strConst("? "));
@@ -64,9 +42,9 @@ void program() {
 std::string typeLine(std::vector<SDL_Scancode> sequence) {
   keys = std::move(sequence);
   typed = "<not returned>";
-  QuietDebugger d;
+  host_test::RecordingDebugger d;
   runtimeGetRuntime()->execute(program, "", &d, true, 0);
-  EXPECT_EQ(d.error, "");
+  EXPECT_EQ(d.events, std::vector<std::string>{"info:Program has ended"});
   return typed;
 }
 

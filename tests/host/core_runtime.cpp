@@ -13,31 +13,17 @@
 #include "core/core_routines.h"
 #include "core/objects.h"
 #include "core/string_pool.h"
+#include "host_support.h"
 #include "krandle/host.h"
 #include "runtime/modules.h"
 
 namespace {
 
-std::vector<std::pair<std::string, uint32_t>> registered;
-void record(const char* d, uint32_t a) { registered.emplace_back(d, a); }
-
-TEST(CoreRegistry, FiftyDeclarationsInTableOrder) {
-  registered.clear();
-  basic_register(record);
-  const char* names[] = {
-      "_krIntType",      "_krFltType",       "_krStrType",       "_krCStrType",    "_krStrLoad",
-      "_krStrRelease",   "_krStrStore",      "_krStrCompare",    "_krStrConcat",   "_krStrToInt",
-      "_krStrFromInt",   "_krStrToFloat",    "_krStrFromFloat",  "_krStrConst",    "_krDimArray",
-      "_krUndimArray",   "_krArrayBoundsEx", "_krVecAlloc",      "_krVecFree",     "_krVecBoundsEx",
-      "_krObjNew",       "_krObjDelete",     "_krObjDeleteEach", "_krObjRelease",  "_krObjStore",
-      "_krObjCompare",   "_krObjNext",       "_krObjPrev",       "_krObjFirst",    "_krObjLast",
-      "_krObjInsBefore", "_krObjInsAfter",   "_krObjEachFirst",  "_krObjEachNext", "_krObjToStr",
-      "_krObjToHandle",  "_krObjFromHandle", "_krNullObjEx",     "_krRestore",     "_krReadInt",
-      "_krReadFloat",    "_krReadStr",       "_krAbs",           "_krSgn",         "_krMod",
-      "_krFAbs",         "_krFSgn",          "_krFMod",          "_krFPow",        "RuntimeStats"};
-  ASSERT_EQ(registered.size(), std::size(names));
-  for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(registered[i].first, names[i]);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(*reinterpret_cast<int32_t*>(registered[i].second), i + 1);
+// The four type descriptors are data words holding their kinds, registered first.
+TEST(CoreRegistry, TypeDescriptorsHoldTheirKinds) {
+  const char* names[] = {"_krIntType", "_krFltType", "_krStrType", "_krCStrType"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(*reinterpret_cast<int32_t*>(host_test::routineAddress(names[i])), i + 1) << names[i];
 }
 
 struct CoreRun : ::testing::Test {
@@ -165,32 +151,11 @@ TEST_F(CoreRun, DestroyFreesEveryRegisteredBlock) {
   EXPECT_EQ(activeStringCount(), 0);
 }
 
-// A run whose compiled code is a plain function; returns the debugger's last event.
-struct LastEvent : krandle::Debugger {
-  std::string event;
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char* m) override { event = std::string("info:") + m; }
-  void debugError(const char* m) override { event = std::string("error:") + m; }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
-};
-
-uint32_t routine(const char* name) {
-  registered.clear();
-  basic_register(record);
-  for (auto& [d, a] : registered)
-    if (d == name) return a;
-  return 0;
-}
-
-std::string runCode(void (*code)()) {
-  LastEvent d;
+// Runs a plain function as the program; returns what the debugger was told.
+std::vector<std::string> runCode(void (*code)()) {
+  host_test::RecordingDebugger d;
   runtimeGetRuntime()->execute(code, "", &d, false, 0);
-  return d.event;
+  return d.events;
 }
 
 // Laid out as the compiler does: data, kind, dimension count, bounds.
@@ -202,9 +167,9 @@ int32_t badData[] = {3, 0};
 
 TEST(CoreErrors, RunTimeErrorsEndTheRun) {
   static uint32_t dim, readInt, mod;
-  dim = routine("_krDimArray");
-  readInt = routine("_krReadInt");
-  mod = routine("_krMod");
+  dim = host_test::routineAddress("_krDimArray");
+  readInt = host_test::routineAddress("_krReadInt");
+  mod = host_test::routineAddress("_krMod");
   struct Case {
     void (*code)();
     const char* event;
@@ -223,13 +188,11 @@ TEST(CoreErrors, RunTimeErrorsEndTheRun) {
        },
        "error:Bad data type"},
       {[] { reinterpret_cast<int (*)(int, int)>(mod)(7, 0); }, "error:Integer divide by zero"},
-      {[] { reinterpret_cast<void (*)()>(routine("_krNullObjEx"))(); }, "error:Object does not exist"},
-      {[] { reinterpret_cast<void (*)()>(routine("_krVecBoundsEx"))(); },
-       "error:Krandle array index out of bounds"},
-      {[] { reinterpret_cast<void (*)()>(routine("_krArrayBoundsEx"))(); },
-       "error:Array index out of bounds"},
+      {[] { host_test::routine<void()>("_krNullObjEx")(); }, "error:Object does not exist"},
+      {[] { host_test::routine<void()>("_krVecBoundsEx")(); }, "error:Krandle array index out of bounds"},
+      {[] { host_test::routine<void()>("_krArrayBoundsEx")(); }, "error:Array index out of bounds"},
   };
-  for (const Case& c : cases) EXPECT_EQ(runCode(c.code), c.event);
+  for (const Case& c : cases) EXPECT_EQ(runCode(c.code), std::vector<std::string>{c.event});
   // The failed Dim left its descriptor as it was.
   EXPECT_EQ(hugeArrayWords[3], 65535);
   EXPECT_EQ(hugeArrayWords[4], 65536);

@@ -11,21 +11,16 @@
 
 #include "commands/bank/bank.h"
 #include "core/strings.h"
+#include "host_support.h"
 #include "krandle/host.h"
+#include "platform/path_resolve.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
-struct RecordingDebugger : krandle::Debugger {
+struct RecordingDebugger : QuietDebugger {
   std::vector<std::string> errors;
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char*) override {}
   void debugError(const char* m) override { errors.push_back(m); }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
 // The commands a test program calls, looked up once through the host's symbol walk so that the
@@ -118,7 +113,7 @@ TEST_F(FilesRun, WrittenBytesReachTheFileHoweverTheRunEnds) {
       {"a hardware fault",
        [] {
          writeWithoutClosing();
-         *static_cast<volatile int*>(nullptr) = 1;
+         host_test::storeToAddressZero();
        },
        false},
   };
@@ -218,6 +213,24 @@ TEST(BankGrowth, CapacityFollowsTheGrowthRule) {
   Bank negative(-16);
   EXPECT_EQ(negative.size, 0);
   EXPECT_EQ(negative.capacity, 0);
+}
+
+// The wildcard rules of directory searches (FileSize, ReadDir): '*' runs, '?' one character, no case.
+TEST(Wildcards, MatchLikeDirectorySearches) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*", ".", true},           {"*", "..", true},
+      {"*.txt", "A.TXT", true},   {"*.txt", "a.txt.bak", false},
+      {"*.*", "noext", true},     {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYc_", false}, {"?.dat", "x.dat", true},
+      {"?.dat", "xy.dat", false}, {"level*", "LEVEL", true},
+      {"*x", "", false},          {"", "", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
 }
 
 }  // namespace

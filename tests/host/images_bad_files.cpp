@@ -1,5 +1,6 @@
-// Truncated and corrupted picture files of every format: decoding answers "no picture" or a picture
-// whose every row can be read, and never crashes or hangs. Bounded: a fixed set of cuts and a fixed
+// Truncated and corrupted picture files of every format: decoding never crashes or hangs; a file cut
+// inside its pixel data gives no picture; a corrupted one gives none or a picture whose every row can be
+// read. Bounded: a fixed set of cuts and a fixed
 // number of seeded mutations per fixture.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -55,10 +56,13 @@ TEST(ImagesBadFiles, TruncatedFilesNeverCrash) {
     cuts.push_back(whole.size() - 1);
     for (size_t cut : cuts) {
       if (cut >= whole.size()) continue;
-      decodes(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)), name);
+      const bool decoded =
+          decodes(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)), name);
+      // Cut inside the pixel data (only trailers such as TGA's footer may be missing): no picture.
+      if (cut <= whole.size() * 8 / 10) {
+        EXPECT_FALSE(decoded) << name << " cut at " << cut;
+      }
     }
-    // Empty and truncated files of the decodable kinds must not come back as the whole picture either.
-    EXPECT_FALSE(decodes({}, name)) << name;
   }
 }
 

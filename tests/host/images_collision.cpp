@@ -115,7 +115,8 @@ TEST(ImagesCollision, SinglePixelsAcrossWordBoundaries) {
       if (col - offset >= 0) b.solid[col - offset] = 1;
       for (Shape* s : {&a, &b}) {
         s->mask.assign(2, 0);
-        collision::computeMaskWords(s->mask.data(), 2, 64, 0, 0, 64, 1, [&](int x, int y) { return s->at(x, y); });
+        collision::computeMaskWords(s->mask.data(), 2, 64, 0, 0, 64, 1,
+                                    [&](int x, int y) { return s->at(x, y); });
       }
       EXPECT_EQ(collision::masksCollide(place(a, 5, 0), place(b, 5 + offset, 0)), col - offset >= 0)
           << offset << " " << col;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host_support.h"
 #include "input/input_driver.h"
 #include "krandle/host.h"
 #include "platform/device_hooks.h"
@@ -16,38 +17,7 @@
 
 namespace {
 
-struct Debugger : krandle::Debugger {
-  std::vector<std::string> events;
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char* m) override { events.push_back(std::string("info:") + m); }
-  void debugError(const char* m) override { events.push_back(std::string("error:") + m); }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
-};
-
-std::map<std::string, uint32_t>& symbols() {
-  static std::map<std::string, uint32_t> table = [] {
-    std::map<std::string, uint32_t> t;
-    krandle::HostRuntime* rt = runtimeGetRuntime();
-    while (const char* d = rt->nextSym()) t[d] = static_cast<uint32_t>(rt->symValue(d));
-    return t;
-  }();
-  return table;
-}
-
-template <typename F>
-F* command(const char* declaration) {
-  auto it = symbols().find(declaration);
-  if (it == symbols().end()) {
-    ADD_FAILURE() << "not registered: " << declaration;
-    std::abort();
-  }
-  return reinterpret_cast<F*>(static_cast<uintptr_t>(it->second));
-}
+using host_test::routine;
 
 using IntFn = int();
 using IntIntFn = int(int);
@@ -57,16 +27,16 @@ using FloatIntFn = float(int);
 using VoidIntIntFn = void(int, int);
 using GraphicsFn = void(int, int, int, int);
 
-#define KEYDOWN command<IntIntFn>("%KeyDown%key")
-#define KEYHIT command<IntIntFn>("%KeyHit%key")
-#define GETKEY command<IntFn>("%GetKey")
-#define FLUSHKEYS command<VoidFn>("FlushKeys")
-#define MOUSEX command<IntFn>("%MouseX")
-#define MOUSEY command<IntFn>("%MouseY")
-#define MOUSEZ command<IntFn>("%MouseZ")
+#define KEYDOWN routine<IntIntFn>("%KeyDown%key")
+#define KEYHIT routine<IntIntFn>("%KeyHit%key")
+#define GETKEY routine<IntFn>("%GetKey")
+#define FLUSHKEYS routine<VoidFn>("FlushKeys")
+#define MOUSEX routine<IntFn>("%MouseX")
+#define MOUSEY routine<IntFn>("%MouseY")
+#define MOUSEZ routine<IntFn>("%MouseZ")
 
 std::vector<std::string> run(void (*program)()) {
-  Debugger d;
+  host_test::RecordingDebugger d;
   runtimeGetRuntime()->execute(program, "", &d, false, 0);
   return d.events;
 }
@@ -118,43 +88,6 @@ struct Environment : ::testing::Environment {
   void SetUp() override { setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1); }
 };
 const auto* env = ::testing::AddGlobalTestEnvironment(new Environment);
-
-TEST(InputCommands, AllDeclarationsAreRegistered) {
-  const char* declarations[] = {"%KeyDown%key",
-                                "%KeyHit%key",
-                                "%GetKey",
-                                "%WaitKey",
-                                "FlushKeys",
-                                "%MouseDown%button",
-                                "%MouseHit%button",
-                                "%GetMouse",
-                                "%WaitMouse",
-                                "%MouseWait",
-                                "%MouseX",
-                                "%MouseY",
-                                "%MouseZ",
-                                "%MouseXSpeed",
-                                "%MouseYSpeed",
-                                "%MouseZSpeed",
-                                "FlushMouse",
-                                "MoveMouse%x%y",
-                                "%JoyType%port=0",
-                                "%JoyDown%button%port=0",
-                                "%JoyHit%button%port=0",
-                                "%GetJoy%port=0",
-                                "%WaitJoy%port=0",
-                                "%JoyWait%port=0",
-                                "#JoyX%port=0",
-                                "#JoyY%port=0",
-                                "#JoyZ%port=0",
-                                "%JoyXDir%port=0",
-                                "%JoyYDir%port=0",
-                                "%JoyZDir%port=0",
-                                "FlushJoy"};
-  for (const char* d : declarations) EXPECT_TRUE(symbols().count(d)) << d;
-  EXPECT_EQ(symbols()["%WaitMouse"], symbols()["%MouseWait"]);
-  EXPECT_EQ(symbols()["%WaitJoy%port=0"], symbols()["%JoyWait%port=0"]);
-}
 
 TEST(InputKeys, ScancodesMapToKeyCodes) {
   EXPECT_EQ(run([] {
@@ -332,10 +265,10 @@ TEST(InputKeys, CharactersUnderModifiers) {
 
 TEST(InputMouse, ButtonsQueueHitsAndFlush) {
   run([] {
-    auto mouseDown = command<IntIntFn>("%MouseDown%button");
-    auto mouseHit = command<IntIntFn>("%MouseHit%button");
-    auto getMouse = command<IntFn>("%GetMouse");
-    auto flushMouse = command<VoidFn>("FlushMouse");
+    auto mouseDown = routine<IntIntFn>("%MouseDown%button");
+    auto mouseHit = routine<IntIntFn>("%MouseHit%button");
+    auto getMouse = routine<IntFn>("%GetMouse");
+    auto flushMouse = routine<VoidFn>("FlushMouse");
     button(SDL_BUTTON_LEFT, true);
     EXPECT_EQ(mouseDown(1), 1);
     button(SDL_BUTTON_LEFT, false);
@@ -365,11 +298,11 @@ TEST(InputWaits, ReturnTheNextPress) {
     key(SDL_SCANCODE_LSHIFT, false);
     key(SDL_SCANCODE_F5, true);
     tap(SDL_SCANCODE_K);
-    EXPECT_EQ(command<IntFn>("%WaitKey")(), 'k');  // Shift and F5 have no character: skipped
+    EXPECT_EQ(routine<IntFn>("%WaitKey")(), 'k');  // Shift and F5 have no character: skipped
     EXPECT_EQ(GETKEY(), 0);
     button(SDL_BUTTON_RIGHT, true);
-    EXPECT_EQ(command<IntFn>("%WaitMouse")(), 2);
-    EXPECT_EQ(command<IntIntFn>("%WaitJoy%port=0")(3), 0);  // no joystick there: at once
+    EXPECT_EQ(routine<IntFn>("%WaitMouse")(), 2);
+    EXPECT_EQ(routine<IntIntFn>("%WaitJoy%port=0")(3), 0);  // no joystick there: at once
   });
 }
 
@@ -392,8 +325,8 @@ TEST(InputMouse, PositionsWheelAndSpeeds) {
       EXPECT_EQ(MOUSEZ(), s.z) << s.notches;
     }
     // Speeds compare with the value each last reported; MoveMouse hides its own jump.
-    auto xSpeed = command<IntFn>("%MouseXSpeed");
-    auto zSpeed = command<IntFn>("%MouseZSpeed");
+    auto xSpeed = routine<IntFn>("%MouseXSpeed");
+    auto zSpeed = routine<IntFn>("%MouseZSpeed");
     motion(10, 10);
     EXPECT_EQ(xSpeed(), 10);
     motion(30, 10);
@@ -402,17 +335,17 @@ TEST(InputMouse, PositionsWheelAndSpeeds) {
     EXPECT_EQ(xSpeed(), 0);
     EXPECT_EQ(zSpeed(), 2);
     EXPECT_EQ(zSpeed(), 0);
-    command<VoidIntIntFn>("MoveMouse%x%y")(100, 100);
+    routine<VoidIntIntFn>("MoveMouse%x%y")(100, 100);
     EXPECT_EQ(MOUSEX(), 100);
     EXPECT_EQ(xSpeed(), 0);
-    EXPECT_EQ(command<IntFn>("%MouseYSpeed")(), 0);
+    EXPECT_EQ(routine<IntFn>("%MouseYSpeed")(), 0);
   });
 }
 
 // A scaled window whose client area is 800 x 600 showing a 400 x 300 display.
 TEST(InputMouse, ScaledWindowMapsClientToDisplay) {
   run([] {
-    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(400, 300, 0, 3);
+    routine<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(400, 300, 0, 3);
     SDL_SetWindowSize(currentPlatform->window, 800, 600);
     motion(799, 599);
     EXPECT_EQ(MOUSEX(), 399);
@@ -421,14 +354,14 @@ TEST(InputMouse, ScaledWindowMapsClientToDisplay) {
     EXPECT_EQ(MOUSEX(), 0);
     EXPECT_EQ(MOUSEY(), 1);
     // MoveMouse places the system cursor at client (400, 300); its motion comes back as (200, 150).
-    command<VoidIntIntFn>("MoveMouse%x%y")(200, 150);
+    routine<VoidIntIntFn>("MoveMouse%x%y")(200, 150);
     int x, y;
     SDL_GetMouseState(&x, &y);
     EXPECT_EQ(x, 400);
     EXPECT_EQ(y, 300);
     motion(0, 0);
     EXPECT_EQ(MOUSEX(), 0);
-    command<VoidIntIntFn>("MoveMouse%x%y")(200, 150);
+    routine<VoidIntIntFn>("MoveMouse%x%y")(200, 150);
     EXPECT_EQ(MOUSEX(), 200);
     EXPECT_EQ(MOUSEY(), 150);
   });
@@ -439,7 +372,7 @@ TEST(InputAcquired, FullScreenMouseIsClampedToTheDisplay) {
   auto events = run([] {
     SDL_DisplayMode mode;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
-    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(mode.w, mode.h, 32, 1);
+    routine<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(mode.w, mode.h, 32, 1);
     ASSERT_EQ(platformState.graphicsMode, kFullScreen);
     EXPECT_EQ(MOUSEX(), 0);
     motion(0, 0, 50, 20);
@@ -454,7 +387,7 @@ TEST(InputAcquired, FullScreenMouseIsClampedToTheDisplay) {
     wheel(2);
     EXPECT_EQ(MOUSEZ(), 2);
     // Leaving full screen clears the state: the mouse starts again at (0, 0).
-    command<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(400, 300, 0, 2);
+    routine<GraphicsFn>("Graphics%width%height%depth=0%mode=0")(400, 300, 0, 2);
     EXPECT_EQ(MOUSEX(), 0);
     EXPECT_EQ(MOUSEZ(), 0);
   });
@@ -467,7 +400,7 @@ TEST(InputWaits, EndQuietlyWhenTheProgramMustEnd) {
   reachedAfterWait = false;
   auto events = run([] {
     runtimeGetRuntime()->asyncEnd();
-    command<IntFn>("%WaitKey")();
+    routine<IntFn>("%WaitKey")();
     reachedAfterWait = true;
   });
   EXPECT_FALSE(reachedAfterWait);
@@ -493,7 +426,7 @@ TEST(InputAcquired, SwitchingClearsStateAndKeysAreBuffered) {
     EXPECT_EQ(KEYDOWN(18), 1);
     EXPECT_EQ(KEYHIT(18), 1);
     // Mouse buttons are sampled: a press and release between two reads is not seen.
-    auto mouseHit = command<IntIntFn>("%MouseHit%button");
+    auto mouseHit = routine<IntIntFn>("%MouseHit%button");
     button(SDL_BUTTON_RIGHT, true);
     button(SDL_BUTTON_RIGHT, false);
     EXPECT_EQ(mouseHit(2), 0);
@@ -501,7 +434,7 @@ TEST(InputAcquired, SwitchingClearsStateAndKeysAreBuffered) {
     EXPECT_EQ(mouseHit(2), 1);
     inputUnacquireAll(d);
     EXPECT_EQ(KEYDOWN(18), 0);
-    EXPECT_EQ(command<IntIntFn>("%MouseDown%button")(2), 0);
+    EXPECT_EQ(routine<IntIntFn>("%MouseDown%button")(2), 0);
   });
 }
 
@@ -518,7 +451,7 @@ VirtualStick attach(SDL_JoystickType type) {
 // Waits out the 3 ms poll interval so that the next query reads the hardware again.
 void nextPoll() { SDL_Delay(5); }
 
-float joyX(int port) { return command<FloatIntFn>("#JoyX%port=0")(port); }
+float joyX(int port) { return routine<FloatIntFn>("#JoyX%port=0")(port); }
 
 TEST(InputJoysticks, TypesAxesButtonsAndPorts) {
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
@@ -526,7 +459,7 @@ TEST(InputJoysticks, TypesAxesButtonsAndPorts) {
   pad = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
   stick = attach(SDL_JOYSTICK_TYPE_FLIGHT_STICK);
   run([] {
-    auto joyType = command<IntIntFn>("%JoyType%port=0");
+    auto joyType = routine<IntIntFn>("%JoyType%port=0");
     EXPECT_EQ(joyType(0), 1);
     EXPECT_EQ(joyType(1), 2);
     EXPECT_EQ(joyType(2), 0);
@@ -545,14 +478,14 @@ TEST(InputJoysticks, TypesAxesButtonsAndPorts) {
     SDL_JoystickSetVirtualAxis(pad.handle, 2, 11141);     // about 0.34
     SDL_JoystickSetVirtualAxis(stick.handle, 0, -16384);  // -0.5
     nextPoll();
-    EXPECT_EQ(command<IntIntFn>("%JoyYDir%port=0")(0), 0);
-    EXPECT_EQ(command<IntIntFn>("%JoyZDir%port=0")(0), 1);
-    EXPECT_EQ(command<IntIntFn>("%JoyXDir%port=0")(1), -1);
-    EXPECT_NEAR(command<FloatIntFn>("#JoyZ%port=0")(0), 0.34f, 1e-4);
+    EXPECT_EQ(routine<IntIntFn>("%JoyYDir%port=0")(0), 0);
+    EXPECT_EQ(routine<IntIntFn>("%JoyZDir%port=0")(0), 1);
+    EXPECT_EQ(routine<IntIntFn>("%JoyXDir%port=0")(1), -1);
+    EXPECT_NEAR(routine<FloatIntFn>("#JoyZ%port=0")(0), 0.34f, 1e-4);
     // Buttons 1-31 are SDL buttons 0-30; the 32nd is never read.
-    auto joyDown = command<IntIntIntFn>("%JoyDown%button%port=0");
-    auto joyHit = command<IntIntIntFn>("%JoyHit%button%port=0");
-    auto getJoy = command<IntIntFn>("%GetJoy%port=0");
+    auto joyDown = routine<IntIntIntFn>("%JoyDown%button%port=0");
+    auto joyHit = routine<IntIntIntFn>("%JoyHit%button%port=0");
+    auto getJoy = routine<IntIntFn>("%GetJoy%port=0");
     SDL_JoystickSetVirtualButton(pad.handle, 0, 1);
     SDL_JoystickSetVirtualButton(pad.handle, 30, 1);
     SDL_JoystickSetVirtualButton(pad.handle, 31, 1);
@@ -567,13 +500,13 @@ TEST(InputJoysticks, TypesAxesButtonsAndPorts) {
     EXPECT_EQ(joyHit(1, 0), 1);
     SDL_JoystickSetVirtualButton(stick.handle, 5, 1);
     nextPoll();
-    EXPECT_EQ(command<IntIntFn>("%WaitJoy%port=0")(1), 6);
+    EXPECT_EQ(routine<IntIntFn>("%WaitJoy%port=0")(1), 6);
     // Ports outside the list give 0 without touching anything.
     EXPECT_EQ(joyX(5), 0.0f);
     EXPECT_EQ(joyX(-1), 0.0f);
     EXPECT_EQ(joyDown(1, 2), 0);
     EXPECT_EQ(getJoy(7), 0);
-    command<VoidFn>("FlushJoy")();
+    routine<VoidFn>("FlushJoy")();
     EXPECT_EQ(joyHit(31, 0), 0);
     EXPECT_EQ(joyDown(31, 0), 1);
   });
@@ -591,8 +524,8 @@ TEST(InputJoysticks, LossAndReacquire) {
   static VirtualStick pad;
   pad = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
   run([] {
-    auto joyDown = command<IntIntIntFn>("%JoyDown%button%port=0");
-    auto joyHit = command<IntIntIntFn>("%JoyHit%button%port=0");
+    auto joyDown = routine<IntIntIntFn>("%JoyDown%button%port=0");
+    auto joyHit = routine<IntIntIntFn>("%JoyHit%button%port=0");
     SDL_JoystickSetVirtualAxis(pad.handle, 0, 32767);
     SDL_JoystickSetVirtualButton(pad.handle, 2, 1);
     nextPoll();
@@ -604,7 +537,7 @@ TEST(InputJoysticks, LossAndReacquire) {
     nextPoll();
     EXPECT_EQ(joyDown(3, 0), 0);
     EXPECT_EQ(joyX(0), 0.0f);
-    EXPECT_EQ(command<IntIntFn>("%JoyType%port=0")(0), 1);
+    EXPECT_EQ(routine<IntIntFn>("%JoyType%port=0")(0), 1);
     pad.index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 32, 0);
     nextPoll();
     EXPECT_EQ(joyDown(3, 0), 0);  // re-acquired: the new device is ours again

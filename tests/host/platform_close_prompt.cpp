@@ -10,20 +10,22 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "krandle/host.h"
 #include "platform/platform_runtime.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
 pid_t xvfb = 0;
 
-// Starts Xvfb on a free display number and points SDL at it (before any run starts SDL's video).
+// Starts Xvfb on a free display number and points SDL at it, before any run starts SDL's video.
 bool startVirtualDisplay() {
   if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) return false;
-  for (int n = 200; n < 300; ++n) {
+  for (int n = 300 + getpid() % 50; n < 400; ++n) {
     std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
     std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
     if (access(socket.c_str(), F_OK) == 0 || access(lock.c_str(), F_OK) == 0) continue;
@@ -34,8 +36,8 @@ bool startVirtualDisplay() {
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 200 && access(socket.c_str(), F_OK) != 0; ++i) usleep(50000);
-    if (access(socket.c_str(), F_OK) != 0) return false;
+    for (int i = 0; i < 400 && access(socket.c_str(), F_OK) != 0; ++i) usleep(50000);
+    if (access(socket.c_str(), F_OK) != 0 || waitpid(xvfb, nullptr, WNOHANG) != 0) return false;
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     return true;
@@ -56,20 +58,15 @@ class ClosePrompt : public testing::Test {
 };
 bool ClosePrompt::available = false;
 
-struct CountingDebugger : krandle::Debugger {
+struct CountingDebugger : QuietDebugger {
   std::atomic<int> infos{0}, errors{0};
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
   void debugInfo(const char*) override { ++infos; }
   void debugError(const char*) override { ++errors; }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
-std::atomic<int> stage{0};
+// -2 until the run has started: the "person" forks shell commands, and a fork while SDL starts up could
+// inherit the pipes of its start-up helpers and keep them open.
+std::atomic<int> stage{-2};
 
 void pressCloseButton() {
   SDL_Event e{};
@@ -80,7 +77,14 @@ void pressCloseButton() {
 }
 
 // Asks twice: the first answer (Cancel) must keep it running, the second (OK) must end it.
+std::string windowProblem;
+
 void closedTwice() {
+  stage = 0;
+  if (!currentPlatform->window) {
+    windowProblem = SDL_GetError();
+    return;
+  }
   currentPlatform->setTitle("Close Me", "Really quit?");
   pressCloseButton();
   bool first = currentPlatform->pollEvents();  // the box is up until the answer
@@ -94,7 +98,7 @@ void closedTwice() {
 // window of that name without a class (the runtime window carries the same title, with a class).
 void answerBox(const char* key) {
   std::string cmd = std::string(
-                        "timeout 30 sh -c 'while :; do "
+                        "timeout 90 sh -c 'while :; do "
                         "id=$(xwininfo -root -tree | sed -n \"s/^ *\\(0x[0-9a-f]*\\) \\\"Close Me\\\": "
                         "().*/\\1/p\" | head -n1); "
                         "[ -n \"$id\" ] && exec xdotool key --window \"$id\" ") +
@@ -106,12 +110,14 @@ TEST_F(ClosePrompt, CancelKeepsRunningAndOkEnds) {
   if (!available) GTEST_SKIP() << "no Xvfb/xdotool";
   CountingDebugger d;
   std::thread person([] {
+    for (int i = 0; i < 90000 && stage == -2; ++i) usleep(1000);
     answerBox("Escape");
-    for (int i = 0; i < 30000 && stage == 0; ++i) usleep(1000);
+    for (int i = 0; i < 90000 && stage == 0; ++i) usleep(1000);
     answerBox("Return");
   });
   runtimeGetRuntime()->execute(closedTwice, "", &d, false, 0);
   person.join();
+  ASSERT_EQ(windowProblem, "") << "no runtime window on the virtual display";
   EXPECT_EQ(stage, 2);  // Cancel kept it running, OK ended it
   EXPECT_EQ(d.errors, 0);
 }

@@ -11,6 +11,7 @@
 
 #include "krandle/host.h"
 #include "platform/platform_runtime.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
@@ -32,17 +33,12 @@ F routine(const char* declaration) {
   return reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
 }
 
-struct CountingDebugger : krandle::Debugger {
+struct CountingDebugger : QuietDebugger {
   std::atomic<int> stops{0}, runs{0}, infos{0}, errors{0};
   void debugRun() override { ++runs; }
   void debugStop() override { ++stops; }
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
   void debugInfo(const char*) override { ++infos; }
   void debugError(const char*) override { ++errors; }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
 };
 
 // Waits (without a deadline that could fail a slow machine) until the condition holds.

@@ -5,23 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "host_support.h"
 #include "krandle/host.h"
 #include "runtime/thunk.h"
 
 namespace {
 
-struct RecordingDebugger : krandle::Debugger {
-  std::vector<std::string> events;
-  void debugRun() override { events.push_back("run"); }
-  void debugStop() override { events.push_back("stop"); }
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char* m) override { events.push_back(std::string("info:") + m); }
-  void debugError(const char* m) override { events.push_back(std::string("error:") + m); }
-  void debugLog(const char* t) override { events.push_back(std::string("log:") + t); }
-  int debugSys(void*) override { return 0; }
-};
+using host_test::RecordingDebugger;
 
 void returns() {}
 
@@ -31,7 +21,7 @@ void dividesByZero() {
   (void)result;
 }
 
-void writesToNull() { *static_cast<volatile int*>(nullptr) = 1; }
+void writesToNull() { host_test::storeToAddressZero(); }
 
 void executesIllegalInstruction() { asm volatile("ud2"); }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host_support.h"
 #include "krandle/host.h"
 #include "runtime/command_line.h"
 #include "runtime/link_name.h"
@@ -121,19 +122,6 @@ TEST(Linker, ReportsTheFirstMissingName) {
 
 // An image without symbols or relocations runs from its byte 0: here it stores 42 into a host word.
 volatile int32_t reached = 0;
-struct QuietDebugger : krandle::Debugger {
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
-  void debugInfo(const char*) override {}
-  void debugError(const char* m) override { error = m; }
-  void debugLog(const char*) override {}
-  int debugSys(void*) override { return 0; }
-  std::string error;
-};
-
 TEST(Linker, ImageWithNoTablesRunsFromByteZero) {
   ModuleImage m;
   uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&reached));
@@ -142,10 +130,10 @@ TEST(Linker, ImageWithNoTablesRunsFromByteZero) {
   std::vector<uint8_t> bytes = serializeModuleImage(m);
   LinkResult r = linkImageBytes(bytes.data(), bytes.size(), {});
   ASSERT_EQ(r.status, LinkResult::Status::Ok) << r.detail;
-  QuietDebugger d;
+  host_test::RecordingDebugger d;
   runtimeGetRuntime()->execute(r.entry, "", &d, false, 0);
   EXPECT_EQ(reached, 42);
-  EXPECT_EQ(d.error, "");
+  EXPECT_EQ(d.events, std::vector<std::string>{"info:Program has ended"});
 }
 
 TEST(LinkName, FromDeclarations) {

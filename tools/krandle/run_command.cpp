@@ -7,24 +7,19 @@
 
 #include "krandle/host.h"
 #include "runtime/linker.h"
+#include "runtime/quiet_debugger.h"
 #include "tools/krandle/commands.h"
 
 namespace {
 
-class ConsoleDebugger final : public krandle::Debugger {
+class ConsoleDebugger final : public QuietDebugger {
  public:
-  void debugRun() override {}
-  void debugStop() override {}
-  void debugStmt(int, int) override {}
-  void debugEnter(int, int, int) override {}
-  void debugLeave() override {}
   void debugInfo(const char* message) override { line(stderr, message); }
   void debugError(const char* message) override {
     failed = true;
     line(stderr, message);
   }
   void debugLog(const char* text) override { line(stdout, text); }
-  int debugSys(void*) override { return 0; }
 
   bool failed = false;
 

@@ -1,8 +1,9 @@
 /* RuntimeStats counts what a program left alive and lists each live string. */
 #include "kr.h"
 
-static int tThing[] = {5, 0, (int)&tThing[1], (int)&tThing[1], 0, -1, 0, (int)&tThing[6], (int)&tThing[6], 0, -1,
-                       1, (int)&__krIntType};
+static int tThing[] = {5,  0, (int)&tThing[1],  (int)&tThing[1], 0,
+                       -1, 0, (int)&tThing[6],  (int)&tThing[6], 0,
+                       -1, 1, (int)&__krIntType};
 
 //! stderr Active strings:2
 //! stderr Active objects:1

@@ -27,7 +27,8 @@ int main(void) {
   sayKI("hit 1 2:", _fjoyhit(1, 2));
   _fflushjoy();
   _fmovemouse(100, 50);
-  sayKV("mouse", __krStrConcat(__krStrConcat(__krStrFromInt(_fmousex()), S(" ")), __krStrFromInt(_fmousey())));
+  sayKV("mouse",
+        __krStrConcat(__krStrConcat(__krStrFromInt(_fmousex()), S(" ")), __krStrFromInt(_fmousey())));
   sayKV("speed", __krStrConcat(__krStrConcat(__krStrConcat(__krStrFromInt(_fmousexspeed()), S(" ")),
                                              __krStrConcat(__krStrFromInt(_fmouseyspeed()), S(" "))),
                                __krStrFromInt(_fmousezspeed())));

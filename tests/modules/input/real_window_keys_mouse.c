@@ -25,18 +25,18 @@ static int released(void) { return !_fmousedown(1); }
 
 int main(void) {
   say("ready");
-  waitFor(aDown);              /* the driver holds A down */
+  waitFor(aDown); /* the driver holds A down */
   say("a down");
-  waitFor(aUp);                /* ... and lets it go */
+  waitFor(aUp); /* ... and lets it go */
   sayKI("a hits", _fkeyhit(30));
   sayKI("a char", _fgetkey());
-  waitFor(xHit);               /* Shift held, then X */
+  waitFor(xHit); /* Shift held, then X */
   sayKI("shift char", _fgetkey());
   sayKI("x char", _fgetkey());
-  waitFor(moved);              /* the pointer at (120, 80) of the client area */
+  waitFor(moved); /* the pointer at (120, 80) of the client area */
   sayKI("mouse x", _fmousex());
   sayKI("mouse y", _fmousey());
-  waitFor(pressed);            /* the left button held */
+  waitFor(pressed); /* the left button held */
   sayKI("mouse hits", _fmousehit(1));
   waitFor(released);
   sayKI("mouse hits after", _fmousehit(1));

@@ -33,10 +33,11 @@ int main(void) {
   int fh, bg = 0xFF000000;
   _fprint(S("hello")); /* opens a 400 x 300 window first */
   sayKV("window", __krStrConcat(__krStrConcat(__krStrFromInt(_fgraphicswidth()), S(" ")),
-                               __krStrFromInt(_fgraphicsheight())));
+                                __krStrFromInt(_fgraphicsheight())));
   fh = _ffontheight();
-  sayKV("first line inked", __krStrConcat(__krStrConcat(__krStrFromInt(inked(0, fh, 100, bg)),
-        S(", second line clear ")), __krStrFromInt(!inked(fh, 2 * fh, 400, bg))));
+  sayKV("first line inked",
+        __krStrConcat(__krStrConcat(__krStrFromInt(inked(0, fh, 100, bg)), S(", second line clear ")),
+                      __krStrFromInt(!inked(fh, 2 * fh, 400, bg))));
 
   /* Write "ab" then "c" draws the same pixels as Print "abc". */
   _flocate(0, 100);

@@ -33,6 +33,7 @@ static int leftmost(int w, int h, int argb) {
 //> nothing else touched: 1
 //> centred moves left by half: 1
 //> outside the viewport: 0
+//> clipped at every viewport edge: 1
 //> arial 20 loaded: 1 height 20 proportional 1
 //> after FreeFont: 12
 //> high character measured: 1
@@ -42,7 +43,7 @@ int main(void) {
   _fsetbuffer(_ffrontbuffer());
   w = _ffontwidth();
   sayKV("default", __krStrConcat(__krStrConcat(__krStrFromInt(_ffontheight()), S(" monospace ")),
-        __krStrFromInt(_fstringwidth(S("iWm")) == 3 * w)));
+                                 __krStrFromInt(_fstringwidth(S("iWm")) == 3 * w)));
 
   _fclscolor(255, 255, 255);
   _fcls();
@@ -66,11 +67,34 @@ int main(void) {
   _fviewport(0, 0, 200, 100);
   sayKI("outside the viewport:", count(0, 0, 200, 100, 0xFF000010));
 
+  /* Text crossing each edge of a viewport draws exactly its unclipped pixels inside the viewport. */
+  {
+    static int full[60][80];
+    int x, y, ok = 1, inside;
+    _fcls();
+    _ftext(3, 5, S("WMWMWMWM"), 0, 0);
+    _ftext(3, 40, S("gjpqgjpq"), 0, 0);
+    for (y = 0; y < 60; ++y)
+      for (x = 0; x < 80; ++x) full[y][x] = _freadpixel(x, y, 0);
+    _fcls();
+    _fviewport(10, 9, 30, 36); /* cuts both strings on the left, right, top and bottom */
+    _ftext(3, 5, S("WMWMWMWM"), 0, 0);
+    _ftext(3, 40, S("gjpqgjpq"), 0, 0);
+    _fviewport(0, 0, 200, 100);
+    for (y = 0; y < 60; ++y)
+      for (x = 0; x < 80; ++x) {
+        inside = x >= 10 && x < 40 && y >= 9 && y < 45;
+        if (_freadpixel(x, y, 0) != (inside ? full[y][x] : (int)0xFFFFFFFF)) ok = 0;
+      }
+    sayKI("clipped at every viewport edge:", ok);
+  }
+
   arial = _floadfont(S("arial"), 20, 0, 0, 0);
   _fsetfont(arial);
-  sayKV("arial 20 loaded:", __krStrConcat(__krStrConcat(__krStrFromInt(arial != 0), S(" height ")),
-        __krStrConcat(__krStrConcat(__krStrFromInt(_ffontheight()), S(" proportional ")),
-                      __krStrFromInt(_fstringwidth(S("i")) < _fstringwidth(S("W"))))));
+  sayKV("arial 20 loaded:",
+        __krStrConcat(__krStrConcat(__krStrFromInt(arial != 0), S(" height ")),
+                      __krStrConcat(__krStrConcat(__krStrFromInt(_ffontheight()), S(" proportional ")),
+                                    __krStrFromInt(_fstringwidth(S("i")) < _fstringwidth(S("W"))))));
   _ffreefont(arial);
   sayKI("after FreeFont:", _ffontheight());
   sayKI("high character measured:", _fstringwidth(S("\xe9")) == w);
