@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <string_view>
 
-// One 24-byte pool node. `data` always points at `size` bytes followed by a NUL (a shared empty text
-// when the string has no storage), so commands may use it as a C string where embedded NULs do not
-// matter.
+// One 24-byte pool node. `data` always points at `size` bytes followed by a NUL, so commands may use it
+// as a C string where embedded NULs do not matter.
 struct StringObject {
   char* data;
   uint32_t size;
-  uint32_t capacity;   // bytes of storage owned by the node; 0 while data is the shared empty text
-  uint32_t reserved;   // the pool marks free nodes here; commands leave it alone
+  uint32_t capacity;   // bytes of storage behind data (at least 16 while the string is live)
+  uint32_t reserved;   // the pool's: the node's own 16-byte text slot; commands leave it alone
   StringObject* next;  // live list or free list
   StringObject* prev;
 };

@@ -207,18 +207,17 @@ struct BallRun {
   bool listEmptyAtStart = false;
   int walked = 0, sum = 0;
 } ballRun;
-uint32_t objNew, objFirst, eachFirst, eachNext;
+ObjectRecord* (*objNew)(ObjectType*);
+ObjectRecord* (*objFirst)(ObjectType*);
+int32_t (*eachFirst)(ObjectRecord**, ObjectType*);
+int32_t (*eachNext)(ObjectRecord**);
 
 // Makes 600 balls (two record pools) and walks them with For Each.
 void ballProgram() {
-  auto first = reinterpret_cast<ObjectRecord* (*)(ObjectType*)>(objFirst);
-  ballRun.listEmptyAtStart = first(&ballType) == nullptr;
-  for (int i = 0; i < 600; ++i)
-    reinterpret_cast<ObjectRecord* (*)(ObjectType*)>(objNew)(&ballType)->fields[0] = i;
+  ballRun.listEmptyAtStart = objFirst(&ballType) == nullptr;
+  for (int i = 0; i < 600; ++i) objNew(&ballType)->fields[0] = i;
   ObjectRecord* var = nullptr;
-  auto next = reinterpret_cast<int32_t (*)(ObjectRecord**)>(eachNext);
-  for (int more = reinterpret_cast<int32_t (*)(ObjectRecord**, ObjectType*)>(eachFirst)(&var, &ballType);
-       more; more = next(&var)) {
+  for (int more = eachFirst(&var, &ballType); more; more = eachNext(&var)) {
     ++ballRun.walked;
     ballRun.sum += var->fields[0];
   }
@@ -232,13 +231,13 @@ TEST(CoreObjects, SameCodeRunsTwice) {
   ballTypeWords[6 + 1] = ballTypeWords[6 + 2] =
       static_cast<int32_t>(reinterpret_cast<uintptr_t>(&ballType.free));
   ballTypeWords[12] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(&krIntType));
-  objNew = routine("_krObjNew");
-  objFirst = routine("_krObjFirst");
-  eachFirst = routine("_krObjEachFirst");
-  eachNext = routine("_krObjEachNext");
+  objNew = host_test::routine<ObjectRecord*(ObjectType*)>("_krObjNew");
+  objFirst = host_test::routine<ObjectRecord*(ObjectType*)>("_krObjFirst");
+  eachFirst = host_test::routine<int32_t(ObjectRecord**, ObjectType*)>("_krObjEachFirst");
+  eachNext = host_test::routine<int32_t(ObjectRecord**)>("_krObjEachNext");
   for (int run = 0; run < 2; ++run) {
     ballRun = {};
-    EXPECT_EQ(runCode(ballProgram), "info:Program has ended");
+    EXPECT_EQ(runCode(ballProgram), std::vector<std::string>{"info:Program has ended"});
     EXPECT_TRUE(ballRun.listEmptyAtStart) << "run " << run;
     EXPECT_EQ(ballRun.walked, 600);
     EXPECT_EQ(ballRun.sum, 599 * 600 / 2);
