@@ -106,13 +106,20 @@ void PlatformRuntime::destroy(PlatformRuntime* p) {
 
 bool PlatformRuntime::pollEvents() {
   SDL_Event e;
+  bool pumped = false;
   for (;;) {
     if (platformState.suspended && platformState.running) {
       // Blocks while suspended; the time-out only re-checks the running flag in case a host's end
       // request could not be queued.
       if (!SDL_WaitEventTimeout(&e, 100)) continue;
-    } else if (!SDL_PollEvent(&e)) {
-      return platformState.running;
+    } else {
+      // One pump, then the queue drained: commands that poll on every call (KeyDown, MouseX) pay
+      // little more than the pump itself when nothing is pending.
+      if (!pumped) {
+        SDL_PumpEvents();
+        pumped = true;
+      }
+      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return platformState.running;
     }
     if (e.type == requestEventType && requestEventType != 0) {
       if (reinterpret_cast<uintptr_t>(e.user.data1) == runSerial.load()) handleRequest(e.user.code);
