@@ -100,33 +100,33 @@ void keyedRowBackward(T* d, const T* s, int n, uint32_t key, uint32_t keyMask) {
   }
 }
 
-void keyedRow32(uint32_t* d, const uint32_t* s, int n, uint32_t key, uint32_t keyMask) {
-  __m128i k = _mm_set1_epi32(static_cast<int>(key));
-  __m128i m = _mm_set1_epi32(static_cast<int>(keyMask));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(sv, m), k);
-    int bits = _mm_movemask_epi8(skip);
-    if (bits == 0xFFFF) continue;
-    if (bits == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
-      continue;
-    }
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                     _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, sv)));
-  }
-  keyedRow(d + i, s + i, n - i, key, keyMask);
-}
+// SSE2 lanes of 32-bit and 16-bit pixels for the keyed row copy.
+template <typename T>
+struct KeyLanes;
+template <>
+struct KeyLanes<uint32_t> {
+  static constexpr int kCount = 4;
+  static __m128i splat(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+  static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi32(a, b); }
+};
+template <>
+struct KeyLanes<uint16_t> {
+  static constexpr int kCount = 8;
+  static __m128i splat(uint32_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
+  static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi16(a, b); }
+};
 
-void keyedRow16(uint16_t* d, const uint16_t* s, int n, uint32_t key, uint32_t keyMask) {
-  __m128i k = _mm_set1_epi16(static_cast<short>(key));
-  __m128i m = _mm_set1_epi16(static_cast<short>(keyMask));
+// Copies the pixels of a row whose channel bits differ from the key, a register of pixels at a time:
+// all-key registers are skipped, key-free ones stored whole, mixed ones blended.
+template <typename T>
+void keyedRowWide(T* d, const T* s, int n, uint32_t key, uint32_t keyMask) {
+  using L = KeyLanes<T>;
+  __m128i k = L::splat(key);
+  __m128i m = L::splat(keyMask);
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (; i + L::kCount <= n; i += L::kCount) {
     __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i skip = _mm_cmpeq_epi16(_mm_and_si128(sv, m), k);
+    __m128i skip = L::equal(_mm_and_si128(sv, m), k);
     int bits = _mm_movemask_epi8(skip);
     if (bits == 0xFFFF) continue;
     if (bits == 0) {
@@ -225,13 +225,13 @@ void copyPixelsKeyed(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitc
         keyedRowBackward(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key,
                          keyMask);
       else
-        keyedRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key, keyMask);
+        keyedRowWide(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key, keyMask);
     } else if (bpp == 2) {
       if (rowBackward)
         keyedRowBackward(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, key,
                          keyMask);
       else
-        keyedRow16(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, key, keyMask);
+        keyedRowWide(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, key, keyMask);
     } else if (bpp == 3) {
       keyedRow24(d, s, w, key, keyMask, rowBackward);
     }
