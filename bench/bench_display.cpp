@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 
+#include "canvas_view.h"
 #include "gfx/canvas.h"
 #include "gfx/draw.h"
 #include "gfx/pixel_format.h"
@@ -42,15 +43,6 @@ std::array<double, N> timeAll(int reps, const std::array<std::function<void()>, 
 }
 
 volatile uint32_t sink;
-
-SDL_Surface* viewOf(Canvas& c) {
-  const PixelFormat& f = c.format;
-  Uint32 fmt = SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(c.pixels(), c.width(), c.height(), f.depth, c.rowBytes(), fmt);
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  return s;
-}
 
 void report(const char* what, double ours, const char* baseName, double base, bool higherIsBetter) {
   if (higherIsBetter)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_view.h"
 #include "gfx/canvas.h"
 #include "gfx/collision_mask.h"
 #include "gfx/graphics.h"
@@ -36,15 +37,6 @@ double timeIt(int rounds, int reps, const std::function<void(int)>& f) {
     if (ns < best) best = ns;
   }
   return best;
-}
-
-SDL_Surface* viewOf(Canvas& c) {
-  const PixelFormat& f = c.format;
-  Uint32 fmt = SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(c.pixels(), c.width(), c.height(), f.depth, c.rowBytes(), fmt);
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  return s;
 }
 
 struct Placement {
