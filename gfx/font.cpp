@@ -25,55 +25,39 @@ std::string faceName(std::string_view name) {
   return std::string(base.empty() ? stem : base);
 }
 
-// Draws every glyph white into the atlas at its position, clipped to its own cell.
+// Draws every glyph white into the atlas at its position, clipped to its own cell, and records its ink
+// as horizontal runs, row by row.
 void renderGlyphs(const RasterFont& raster, Font& f) {
-  Canvas& atlas = *f.atlas;
-  uint32_t white = atlas.format.pack(0xFFFFFF);
-  std::vector<uint8_t> cell;
-  for (int code = f.firstChar; code < f.endChar; ++code) {
-    int i = code - f.firstChar;
-    int w = f.widths[i], h = f.height;
-    if (w <= 0) continue;
-    cell.assign(static_cast<size_t>(w) * h, 0);
-    raster.draw(code, cell.data(), w, w, h, 0, 0);
-    int ax = static_cast<int>(f.positions[i] >> 16), ay = static_cast<int>(f.positions[i] & 0xFFFF);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (cell[static_cast<size_t>(y) * w + x] && atlas.inside(ax + x, ay + y))
-          storePixel(atlas.pixelAddress(ax + x, ay + y), atlas.format.bytesPerPixel, white);
-  }
-  atlas.touch();
-}
-
-// Reads the glyphs' ink back from the atlas as runs of white pixels, row by row.
-void buildInkRuns(Font& f) {
   Canvas& atlas = *f.atlas;
   uint32_t white = atlas.format.pack(0xFFFFFF);
   int count = f.endChar - f.firstChar;
   f.runStart.assign(count + 1, 0);
   f.runs.clear();
+  std::vector<uint8_t> cell;
   for (int i = 0; i < count; ++i) {
     f.runStart[i] = static_cast<uint32_t>(f.runs.size());
+    int w = f.widths[i], h = f.height;
+    if (w <= 0) continue;
+    cell.assign(static_cast<size_t>(w) * h, 0);
+    raster.draw(f.firstChar + i, cell.data(), w, w, h, 0, 0);
     int ax = static_cast<int>(f.positions[i] >> 16), ay = static_cast<int>(f.positions[i] & 0xFFFF);
-    for (int y = 0; y < f.height; ++y) {
-      int x = 0;
-      while (x < f.widths[i]) {
-        auto ink = [&](int px) {
-          return atlas.inside(ax + px, ay + y) &&
-                 loadPixel(atlas.pixelAddress(ax + px, ay + y), atlas.format.bytesPerPixel) == white;
-        };
-        if (!ink(x)) {
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = cell.data() + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w;) {
+        if (!row[x]) {
           ++x;
           continue;
         }
         int start = x;
-        while (x < f.widths[i] && ink(x)) ++x;
+        for (; x < w && row[x]; ++x)
+          storePixel(atlas.pixelAddress(ax + x, ay + y), atlas.format.bytesPerPixel, white);
         f.runs.push_back(
             {static_cast<int16_t>(y), static_cast<int16_t>(start), static_cast<int16_t>(x - start)});
       }
     }
   }
   f.runStart[count] = static_cast<uint32_t>(f.runs.size());
+  atlas.touch();
 }
 
 }  // namespace
@@ -125,7 +109,6 @@ Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
   font->atlas = g.createCanvas(rowWidth, y + m.height, 0);
   if (!font->atlas) return nullptr;
   renderGlyphs(*raster, *font);
-  buildInkRuns(*font);
   font->atlas->setMaskColor(0xFFFFFF);
   Font* f = font.release();
   g.fonts.insert(f);
