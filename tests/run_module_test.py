@@ -18,7 +18,7 @@ Directives are comment lines in the source:
                     working directory in KR_WORK, and decides the verdict by its exit status
   //@ timeout N     seconds before the run counts as hung (default 60)
 """
-import argparse, json, os, re, shutil, subprocess, sys, time
+import argparse, json, os, re, select, shutil, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -60,19 +60,39 @@ def parse(source):
 
 
 def start_xvfb():
-    for n in range(90, 190):
-        if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-            continue
-        p = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % n):
-                return p, ":%d" % n
-            if p.poll() is not None:
+    """Starts Xvfb on a display number it picks itself (-displayfd), so stale lock files or parallel
+    tests never collide. Returns the process and the display name."""
+    r, w = os.pipe()
+    log = tempfile.TemporaryFile()
+    p = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                         pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=log)
+    os.close(w)
+    got = b""
+    deadline = time.time() + 30
+    while not got.endswith(b"\n") and time.time() < deadline:
+        ready, _, _ = select.select([r], [], [], 0.2)
+        if ready:
+            chunk = os.read(r, 64)
+            if not chunk:
                 break
-            time.sleep(0.05)
+            got += chunk
+    os.close(r)
+    if not got.strip().isdigit():
         p.kill()
-    raise RuntimeError("could not start Xvfb")
+        p.wait()
+        log.seek(0)
+        raise RuntimeError("could not start Xvfb: " + log.read().decode(errors="replace")[-2000:])
+    return p, ":" + got.strip().decode()
+
+
+def stop_xvfb(p):
+    """Ends Xvfb with SIGTERM so it removes its own lock file and socket."""
+    p.terminate()
+    try:
+        p.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
 
 
 def main():
@@ -123,8 +143,7 @@ def main():
             return 1
     finally:
         if xvfb:
-            xvfb.kill()
-            xvfb.wait()
+            stop_xvfb(xvfb)
 
     out = r.stdout.decode("utf-8", errors="replace")
     err = r.stderr.decode("utf-8", errors="replace")

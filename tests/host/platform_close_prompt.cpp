@@ -22,27 +22,30 @@ namespace {
 
 pid_t xvfb = 0;
 
-// Starts Xvfb on a free display number and points SDL at it, before any run starts SDL's video.
+// Starts Xvfb on a display number it picks itself (-displayfd: stale lock files and parallel tests never
+// collide) and points SDL at it, before any run starts SDL's video.
 bool startVirtualDisplay() {
   if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) return false;
-  for (int n = 300 + getpid() % 50; n < 400; ++n) {
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    if (access(socket.c_str(), F_OK) == 0 || access(lock.c_str(), F_OK) == 0) continue;
-    std::string display = ":" + std::to_string(n);
-    xvfb = fork();
-    if (xvfb == 0) {
-      execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 400 && access(socket.c_str(), F_OK) != 0; ++i) usleep(50000);
-    if (access(socket.c_str(), F_OK) != 0 || waitpid(xvfb, nullptr, WNOHANG) != 0) return false;
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    return true;
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  xvfb = fork();
+  if (xvfb == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+          static_cast<char*>(nullptr));
+    _exit(127);
   }
-  return false;
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty() || waitpid(xvfb, nullptr, WNOHANG) != 0) return false;
+  std::string display = ":" + number;
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  return true;
 }
 
 class ClosePrompt : public testing::Test {
