@@ -106,6 +106,9 @@ Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
     x += w;
     rowWidth = std::max(rowWidth, x);
   }
+  // A position holds x and y in 16 bits each: a font too large for that (cells taller than the
+  // display, one glyph a row) cannot be laid out, and fails like an atlas that cannot be made.
+  if (y > 0xFFFF || rowWidth > 0xFFFF) return nullptr;
   font->atlas = g.createCanvas(rowWidth, y + m.height, 0);
   if (!font->atlas) return nullptr;
   renderGlyphs(*raster, *font);

@@ -1,7 +1,12 @@
 // Font atlases: glyphs laid out in rows no wider than the front buffer, every glyph in its own cell,
 // pure white ink on black, and the widths that measuring uses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "gfx/canvas.h"
@@ -72,6 +77,58 @@ TEST(FontAtlas, LayoutAndInkInvariants) {
     freeFont(g, f);
     EXPECT_FALSE(isFont(g, f));
   }
+  // Cells taller than the display, one glyph a row: positions cannot hold the layout, so the font fails
+  // instead of being drawn from a garbled table.
+  Graphics g(nullptr, 100, 50, pixelFormatXRGB32(), true, 60);
+  EXPECT_EQ(loadFont(g, "courier", 1000, 0), nullptr);
+}
+
+// A copy of a monospace face under a family name no installed font has, written to dir/fonts/.
+std::string writeRenamedFace(const std::string& dir) {
+  std::ifstream in("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf", std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.empty()) return "";
+  // The family name in the name table, as Macintosh (one byte a character) and Windows (UTF-16BE)
+  // strings; the new name has the same length so no offset changes.
+  auto replaceAll = [&](const std::string& from, const std::string& to) {
+    for (size_t i = data.find(from); i != std::string::npos; i = data.find(from, i + to.size()))
+      data.replace(i, from.size(), to);
+  };
+  auto utf16 = [](const std::string& s) {
+    std::string r;
+    for (char c : s) r += std::string(1, '\0') + c;
+    return r;
+  };
+  replaceAll("Liberation Mono", "KrandleTestMono");
+  replaceAll(utf16("Liberation Mono"), utf16("KrandleTestMono"));
+  std::string folder = dir + "/fonts";
+  mkdir(folder.c_str(), 0700);
+  std::ofstream(folder + "/KrandleTestMono.ttf", std::ios::binary) << data;
+  return folder + "/KrandleTestMono.ttf";
+}
+
+// LoadFont of a file offers it to the face look-up and asks for the face its base name names; the
+// file is forgotten with the display. (Without it the name falls back to a proportional face.)
+TEST(FontFiles, RegisteredForTheDisplaysLife) {
+  char dir[] = "/tmp/krandle-fontfile-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string file = writeRenamedFace(dir);
+  if (file.empty()) GTEST_SKIP() << "Liberation Mono is not installed";
+  auto monospace = [](const Font* f) { return f && f->width('i') == f->width('W'); };
+  {
+    Graphics g(nullptr, 400, 300, pixelFormatXRGB32(), true, 60);
+    EXPECT_FALSE(monospace(loadFont(g, "KrandleTestMono", 14, 0)));
+    // Windows separators, a directory, a base name and an extension.
+    std::string name = std::string(dir) + "\\fonts\\KrandleTestMono.ttf";
+    EXPECT_TRUE(monospace(loadFont(g, name, 14, 0)));
+    EXPECT_EQ(g.fontFiles.size(), 1u);
+    EXPECT_TRUE(monospace(loadFont(g, "KrandleTestMono", 14, 0)));
+  }
+  Graphics next(nullptr, 400, 300, pixelFormatXRGB32(), true, 60);
+  EXPECT_FALSE(monospace(loadFont(next, "KrandleTestMono", 14, 0)));
+  std::remove(file.c_str());
+  rmdir((std::string(dir) + "/fonts").c_str());
+  rmdir(dir);
 }
 
 }  // namespace
