@@ -125,10 +125,11 @@ int main(void) {
   shipImage = _floadimage(S("ship.bmp"));
   starImage = _floadimage(S("star.bmp"));
   rockImage = _floadimage(S("rock.bmp"));
-  if (!shipImage || !starImage || !rockImage) {
-    _fdebuglog(S("Star Catcher: the sprites ship.bmp, star.bmp and rock.bmp were not found"));
-    _fend();
-  }
+  /* Shown to the player (a message box, or standard error without a display): the bound game discards
+   * DebugLog lines. */
+  if (!shipImage || !starImage || !rockImage)
+    _fruntimeerror(S("Star Catcher: ship.bmp, star.bmp and rock.bmp must be in the current folder "
+                     "(tools/demo.sh starts the game in build/examples/demo)"));
   _fmidhandle(shipImage);
   _fmidhandle(starImage);
   _fmidhandle(rockImage);

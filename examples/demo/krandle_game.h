@@ -19,6 +19,7 @@ int _fcreatetimer(int hertz);
 int _fwaittimer(int timer);
 void _fapptitle(Str title, Str close_prompt);
 void _fdebuglog(Str text);
+void _fruntimeerror(Str message);
 
 int _frand(int from, int to);
 void _fseedrnd(int seed);
