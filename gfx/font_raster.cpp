@@ -88,7 +88,11 @@ struct RasterFont::Impl {
 
 std::unique_ptr<RasterFont> RasterFont::open(const char* name, int height, bool bold, bool italic,
                                              bool underline) {
-  if (height <= 0 || !library()) return nullptr;
+  // Beyond 65535 pixels FreeType cannot size a face; a height of 0 names no size.
+  if (height == 0 || height > 0xFFFF || height < -0xFFFF || !library()) return nullptr;
+  // A negative height asks for the character (em) height instead of the cell's, as the text renderer
+  // programs were written against took it: the cell is then as tall as the face makes it at that size.
+  const int em = height < 0 ? -height : 0;
   std::string file;
   int index = 0;
   if (!findFace(name && *name ? name : "courier", bold, italic, file, index)) return nullptr;
@@ -103,9 +107,12 @@ std::unique_ptr<RasterFont> RasterFont::open(const char* name, int height, bool 
   FT_Select_Charmap(im.face, FT_ENCODING_UNICODE);
   // The cell (ascender + descender) is exactly the requested height.
   FT_Size_RequestRec request{};
-  request.type = FT_SIZE_REQUEST_TYPE_CELL;
-  request.height = static_cast<FT_Long>(height) << 6;
+  request.type = em ? FT_SIZE_REQUEST_TYPE_NOMINAL : FT_SIZE_REQUEST_TYPE_CELL;
+  request.height = static_cast<FT_Long>(em ? em : height) << 6;
   if (FT_Request_Size(im.face, &request) != 0) return nullptr;
+  if (em)
+    height = std::max(
+        1, roundedPixels(im.face->size->metrics.ascender) - roundedPixels(im.face->size->metrics.descender));
 
   im.syntheticBold = bold && !(im.face->style_flags & FT_STYLE_FLAG_BOLD);
   im.syntheticItalic = italic && !(im.face->style_flags & FT_STYLE_FLAG_ITALIC);

@@ -17,8 +17,9 @@ struct RasterFontMetrics {
 class RasterFont {
  public:
   // Finds the face for `name` (a family such as "courier" or "times new roman"; fontconfig substitutes
-  // a similar face when there is none of that name) and sizes it to a cell of `height` pixels.
-  // Returns null when no face can be opened or the height is not positive.
+  // a similar face when there is none of that name) and sizes it to a cell of `height` pixels, or,
+  // for a negative height, to a character (em) height of -height pixels.
+  // Returns null when no face can be opened or the height is 0 or beyond 65535 pixels either way.
   static std::unique_ptr<RasterFont> open(const char* name, int height, bool bold, bool italic,
                                           bool underline);
   ~RasterFont();

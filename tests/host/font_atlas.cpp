@@ -81,6 +81,11 @@ TEST(FontAtlas, LayoutAndInkInvariants) {
   // instead of being drawn from a garbled table.
   Graphics g(nullptr, 100, 50, pixelFormatXRGB32(), true, 60);
   EXPECT_EQ(loadFont(g, "courier", 1000, 0), nullptr);
+  // A negative height is the character height: the cell adds the face's ascender and descender.
+  Font* em = loadFont(g, "courier", -12, 0);
+  ASSERT_NE(em, nullptr);
+  EXPECT_GT(em->height, 12);
+  EXPECT_EQ(em->atlas->height() % em->height, 0);
 }
 
 // A copy of a monospace face under a family name no installed font has, written to dir/fonts/.
