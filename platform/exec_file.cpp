@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/path_resolve.h"
 #include "platform/platform_runtime.h"
 
 extern char** environ;
@@ -77,6 +78,19 @@ std::vector<std::string> splitParameters(std::string_view text) {
   }
   if (inArgument) args.push_back(current);
   return args;
+}
+
+// "http://...", "mailto:..." and the like: a scheme (a letter, then letters, digits, '+', '-' or '.')
+// and a colon before any separator. These go to xdg-open exactly as written.
+bool isUri(std::string_view file) {
+  size_t colon = file.find(':');
+  if (colon == std::string_view::npos || colon == 0 || file.find('/') < colon) return false;
+  for (size_t i = 0; i < colon; ++i) {
+    char c = file[i];
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
+  }
+  return true;
 }
 
 bool isExecutableFile(const std::string& path) {
@@ -148,6 +162,9 @@ bool PlatformRuntime::executeFile(const char* command) {
   if (!command || !*command) return false;
   SplitCommand split = splitCommand(command);
   if (split.file.empty()) return false;
+  // The file is found like every other path a program names: where it does not exist as written, by a
+  // case-insensitive match of each component.
+  if (!isUri(split.file)) split.file = resolvePath(split.file);
   // Leaving a full-screen display to the other program suspends ours until the user comes back.
   if (platformState.graphicsMode == kFullScreen && !platformState.suspended) requestSuspend();
 

@@ -1,4 +1,5 @@
 // The host interface: runtimeGetRuntime, execute and the requests a host sends from its own threads.
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -56,6 +57,10 @@ class HostRuntimeImpl final : public krandle::HostRuntime {
 
   void execute(void (*code)(), const char* args, krandle::Debugger* debugger, bool debug,
                int flags) override {
+    // A second execute while one runs (from a debugger callback or another thread) does nothing: it
+    // must not touch the running program's fault handlers or floating-point settings.
+    if (executing_.exchange(true)) return;
+    ExecutingFlag done(executing_);
     FaultHandlers faults;
     setX87(kX87Single);
     std::string arguments = trimSpaces(args);
@@ -84,12 +89,20 @@ class HostRuntimeImpl final : public krandle::HostRuntime {
   void checkMem(std::ostream&) override {}
 
  private:
+  // Clears the executing flag when execute returns.
+  struct ExecutingFlag {
+    explicit ExecutingFlag(std::atomic<bool>& f) : flag(f) {}
+    ~ExecutingFlag() { flag = false; }
+    std::atomic<bool>& flag;
+  };
+
   void setRunning(PlatformRuntime* p) {
     std::lock_guard<std::mutex> lock(runningMutex_);
     running_ = p;
   }
 
   void* instance_ = nullptr;
+  std::atomic<bool> executing_{false};
   // The program that host threads' requests act on; guarded because those threads are the host's.
   std::mutex runningMutex_;
   PlatformRuntime* running_ = nullptr;

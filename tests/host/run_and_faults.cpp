@@ -1,5 +1,6 @@
 // How a run ends, seen from a host: returning, hardware faults, and a second run in the same process.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,32 @@ TEST(Run, RequestsWithoutAProgramDoNothing) {
   h->asyncRun();
   h->asyncEnd();
   EXPECT_EQ(run(returns), std::vector<std::string>{"info:Program has ended"});
+}
+
+// A program that asks for a second run while it runs, as a host might from a debugger callback: the
+// second execute must do nothing, and leave the running program's settings as they were.
+bool innerRan = false;
+unsigned short controlWordAfterSecondRun = 0;
+void innerProgram() { innerRan = true; }
+void startsASecondRun() {
+  RecordingDebugger d;
+  runtimeGetRuntime()->execute(innerProgram, "", &d, false, 0);
+  asm volatile("fnstcw %0" : "=m"(controlWordAfterSecondRun));
+}
+void hostSegvHandler(int) {}
+
+TEST(Run, SecondExecuteWhileOneRunsDoesNothing) {
+  struct sigaction host {
+  }, before{}, after{};
+  host.sa_handler = hostSegvHandler;
+  sigemptyset(&host.sa_mask);
+  sigaction(SIGSEGV, &host, &before);
+  auto events = run(startsASecondRun);
+  sigaction(SIGSEGV, &before, &after);
+  EXPECT_FALSE(innerRan);
+  EXPECT_EQ(controlWordAfterSecondRun & 0x300, 0) << "x87 precision must stay at 24 bits";
+  EXPECT_EQ(after.sa_handler, hostSegvHandler) << "the host's own fault handler is put back";
+  EXPECT_EQ(events, std::vector<std::string>{"info:Program has ended"});
 }
 
 }  // namespace
