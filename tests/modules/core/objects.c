@@ -13,8 +13,7 @@ static int tOther[] = {5,  0, (int)&tOther[1],   (int)&tOther[1],   0,
                        -1, 0, (int)&tOther[6],   (int)&tOther[6],   0,
                        -1, 2, (int)&__krFltType, (int)&__krCStrType};
 /* One field referring to another object of the type. */
-static int tLink[] = {5,  0, (int)&tLink[1], (int)&tLink[1], 0,
-                      -1, 0, (int)&tLink[6], (int)&tLink[6], 0,
+static int tLink[] = {5,  0, (int)&tLink[1], (int)&tLink[1], 0, -1, 0, (int)&tLink[6], (int)&tLink[6], 0,
                       -1, 1, (int)&tLink};
 /* A vector of three strings. */
 int vecType[] = {6, 3, (int)&__krStrType};
