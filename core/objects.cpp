@@ -132,11 +132,21 @@ void krObjDelete(ObjectRecord* obj) noexcept {
   --activeObjects;
 }
 
+// Deleting a record can release the last reference of the record after it (an object deleted earlier
+// and kept only by one of its fields), which then leaves the used list for the free list; a successor
+// remembered before the deletion would lead the walk onto the free list and end it early. So the walk
+// holds a reference on the record it stands on, which keeps that record on the used list until its
+// successor has been read and held in turn.
 void krObjDeleteEach(ObjectType* type) noexcept {
   ObjectRecord* r = type->used.next;
-  while (!isSentinel(r)) {
-    ObjectRecord* next = r->next;
+  if (isSentinel(r)) return;
+  ++r->references;
+  for (;;) {
     krObjDelete(r);
+    ObjectRecord* next = r->next;
+    if (!isSentinel(next)) ++next->references;
+    krObjRelease(r);
+    if (isSentinel(next)) return;
     r = next;
   }
 }

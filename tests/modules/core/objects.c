@@ -12,6 +12,9 @@ static int tItem[] = {5,           0, (int)&tItem[1],    (int)&tItem[1],    0,
 static int tOther[] = {5,  0, (int)&tOther[1],   (int)&tOther[1],   0,
                        -1, 0, (int)&tOther[6],   (int)&tOther[6],   0,
                        -1, 2, (int)&__krFltType, (int)&__krCStrType};
+/* One field referring to another object of the type. */
+static int tLink[] = {5,  0, (int)&tLink[1], (int)&tLink[1], 0, -1, 0, (int)&tLink[6], (int)&tLink[6], 0,
+                      -1, 1, (int)&tLink};
 /* A vector of three strings. */
 int vecType[] = {6, 3, (int)&__krStrType};
 
@@ -45,6 +48,7 @@ static void walk(const char* label) {
 //> other [2.500000,???]
 //> vector 3 zero 0
 //> empty 0 0
+//> delete each past a released record: left 0
 //! stderr Active strings:0
 //! stderr Active objects:0
 //! stderr Unreleased Objects:1
@@ -110,6 +114,15 @@ int main(void) {
   __krObjDelete(other);
   sayStr(sp(sp(S("empty"), num(__krObjFirst(tItem) != 0)), num(__krObjLast(tItem) != 0)));
   __krObjStore(&var, 0);
+
+  /* Delete Each over p, q, r where q was deleted before and is kept only by p's field: deleting p
+   * releases q's last reference, and the walk must still go on to r. */
+  Obj p = __krObjNew(tLink), q = __krObjNew(tLink);
+  __krObjNew(tLink);
+  __krObjStore((Obj*)&fields(p)[0], q);
+  __krObjDelete(q);
+  __krObjDeleteEach(tLink);
+  sayKI("delete each past a released record: left", __krObjFirst(tLink) != 0);
   /* `kept` still holds the deleted third object: one record is not back on its free list. */
   _fruntimestats();
   return 0;
