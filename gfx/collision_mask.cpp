@@ -59,6 +59,9 @@ bool maskHitsRect(const PlacedMask& a, int rx, int ry, int rw, int rh) {
   const int r = std::min(rx + rw, a.x + a.width);
   const int t = std::max(ry, a.y);
   const int b = std::min(a.y + a.height, ry + rh);
+  // A rectangle of width or height ≤ 0 holds no pixel, though the box test lets it through when its
+  // corner lies inside the frame; the word arithmetic below would then test columns outside it.
+  if (l >= r || t >= b) return false;
 
   const int firstWord = (l - a.x) >> 5;
   const int lastWord = (r - a.x - 1) >> 5;

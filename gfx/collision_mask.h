@@ -31,7 +31,8 @@ inline bool boxesOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2,
 // Whether two masks have a solid pixel at the same position. The boxes must overlap.
 bool masksCollide(const PlacedMask& a, const PlacedMask& b);
 
-// Whether the mask has a solid pixel inside the rectangle. The box and the rectangle must overlap.
+// Whether the mask has a solid pixel inside the rectangle (none when its width or height is ≤ 0). The box
+// and the rectangle must overlap.
 bool maskHitsRect(const PlacedMask& a, int rx, int ry, int rw, int rh);
 
 // Recomputes every mask word that the half-open rectangle touches, all 32 columns of each, from
