@@ -10,12 +10,8 @@ namespace {
 // A frame placed at (x, y) minus its handle, with its mask built if it had none yet.
 collision::PlacedMask placedMask(Canvas& frame, int32_t x, int32_t y) {
   if (!frame.mask) frame.buildMask();
-  return {frame.mask,
-          frame.maskPitch,
-          frame.width(),
-          frame.height(),
-          int64_t{x} - frame.handleX,
-          int64_t{y} - frame.handleY};
+  const int64_t left = int64_t{x} - frame.handleX, top = int64_t{y} - frame.handleY;
+  return {frame.mask, frame.maskPitch, frame.width(), frame.height(), left, top};
 }
 
 bool framesOverlap(const Canvas& a, int32_t xa, int32_t ya, const Canvas& b, int32_t xb, int32_t yb) {
