@@ -25,14 +25,16 @@ bool masksCollide(const PlacedMask& a, const PlacedMask& b) {
   // P is the mask with the smaller left edge; Q's words are shifted onto P's word grid.
   const PlacedMask& p = b.x >= a.x ? a : b;
   const PlacedMask& q = b.x >= a.x ? b : a;
-  const int left = q.x;
-  const int right = std::min(p.x + p.width, q.x + q.width);
-  const int top = std::max(p.y, q.y);
-  const int bottom = std::min(p.y + p.height, q.y + q.height);
+  // Column offsets into P and row numbers into P and Q are small once the boxes overlap.
+  const int left = static_cast<int>(q.x - p.x);
+  const int right = static_cast<int>(std::min(p.x + p.width, q.x + q.width) - p.x);
+  const int top = static_cast<int>(std::max(p.y, q.y) - p.y);
+  const int bottom = static_cast<int>(std::min(p.y + p.height, q.y + q.height) - p.y);
+  const int qRow = static_cast<int>(p.y - q.y);  // Q's row at P's row 0
 
-  const int shift = (left - p.x) & 31;
-  const int firstWord = (left - p.x) >> 5;
-  const int last = right - p.x - 1;
+  const int shift = left & 31;
+  const int firstWord = left >> 5;
+  const int last = right - 1;
   const uint32_t endMask = rightMask[last & 31];
   const int words = (last >> 5) - firstWord;
   // When the overlap ends in a P word that only Q's previous word reaches, Q's row has no word at index
@@ -40,8 +42,8 @@ bool masksCollide(const PlacedMask& a, const PlacedMask& b) {
   const bool tailInRow = words < q.pitch;
 
   for (int r = top; r < bottom; ++r) {
-    const uint32_t* pw = p.bits + static_cast<intptr_t>(r - p.y) * p.pitch + firstWord;
-    const uint32_t* qw = q.bits + static_cast<intptr_t>(r - q.y) * q.pitch;
+    const uint32_t* pw = p.bits + static_cast<intptr_t>(r) * p.pitch + firstWord;
+    const uint32_t* qw = q.bits + static_cast<intptr_t>(r + qRow) * q.pitch;
     uint32_t carry = 0;
     for (int i = 0; i < words; ++i) {
       const uint32_t w = qw[i];
@@ -54,21 +56,25 @@ bool masksCollide(const PlacedMask& a, const PlacedMask& b) {
   return false;
 }
 
-bool maskHitsRect(const PlacedMask& a, int rx, int ry, int rw, int rh) {
-  const int l = std::max(rx, a.x);
-  const int r = std::min(rx + rw, a.x + a.width);
-  const int t = std::max(ry, a.y);
-  const int b = std::min(a.y + a.height, ry + rh);
+bool maskHitsRect(const PlacedMask& a, int64_t rx, int64_t ry, int64_t rw, int64_t rh) {
+  // The overlap in the mask's own columns and rows.
+  const int64_t l = std::max(rx, a.x) - a.x;
+  const int64_t r = std::min(rx + rw, a.x + a.width) - a.x;
+  const int64_t t = std::max(ry, a.y) - a.y;
+  const int64_t b = std::min(a.y + a.height, ry + rh) - a.y;
+  // A rectangle of width or height ≤ 0 holds no pixel, though the box test lets it through when its
+  // corner lies inside the frame; the word arithmetic below would then test columns outside it.
+  if (l >= r || t >= b) return false;
 
-  const int firstWord = (l - a.x) >> 5;
-  const int lastWord = (r - a.x - 1) >> 5;
+  const int firstWord = static_cast<int>(l >> 5);
+  const int lastWord = static_cast<int>((r - 1) >> 5);
   const int count = lastWord - firstWord;
-  uint32_t startMask = leftMask[(l - a.x) & 31];
-  const uint32_t endMask = rightMask[(r - a.x - 1) & 31];
+  uint32_t startMask = leftMask[l & 31];
+  const uint32_t endMask = rightMask[(r - 1) & 31];
   if (count == 0) startMask &= endMask;
 
-  for (int row = t; row < b; ++row) {
-    const uint32_t* p = a.bits + static_cast<intptr_t>(row - a.y) * a.pitch + firstWord;
+  for (int64_t row = t; row < b; ++row) {
+    const uint32_t* p = a.bits + static_cast<intptr_t>(row) * a.pitch + firstWord;
     if (startMask & p[0]) return true;
     for (int i = 1; i < count; ++i)
       if (p[i]) return true;

@@ -16,23 +16,27 @@ extern const uint32_t rightMask[32];
 inline int maskPitch(int width) { return (width + 31) / 32; }
 
 // A mask placed in the common coordinate space: (x, y) is its top-left pixel (position minus handle).
+// Positions and the sums below are 64-bit: coordinates near the ends of the 32-bit range (a rectangle
+// of width 2147483647 standing for "everything to the right") must not wrap round.
 struct PlacedMask {
   const uint32_t* bits;
   int pitch;
   int width, height;
-  int x, y;
+  int64_t x, y;
 };
 
 // 1-pixel boxes of width × height at (x, y); half-open, so shared edges do not overlap.
-inline bool boxesOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2) {
+inline bool boxesOverlap(int64_t x1, int64_t y1, int64_t w1, int64_t h1, int64_t x2, int64_t y2, int64_t w2,
+                         int64_t h2) {
   return x2 < x1 + w1 && x1 < x2 + w2 && y2 < y1 + h1 && y1 < y2 + h2;
 }
 
 // Whether two masks have a solid pixel at the same position. The boxes must overlap.
 bool masksCollide(const PlacedMask& a, const PlacedMask& b);
 
-// Whether the mask has a solid pixel inside the rectangle. The box and the rectangle must overlap.
-bool maskHitsRect(const PlacedMask& a, int rx, int ry, int rw, int rh);
+// Whether the mask has a solid pixel inside the rectangle (none when its width or height is ≤ 0). The box
+// and the rectangle must overlap.
+bool maskHitsRect(const PlacedMask& a, int64_t rx, int64_t ry, int64_t rw, int64_t rh);
 
 // Recomputes every mask word that the half-open rectangle touches, all 32 columns of each, from
 // `solid(x, y)`, which is asked only for columns inside the width. The rectangle must lie inside the

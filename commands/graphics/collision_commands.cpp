@@ -10,12 +10,13 @@ namespace {
 // A frame placed at (x, y) minus its handle, with its mask built if it had none yet.
 collision::PlacedMask placedMask(Canvas& frame, int32_t x, int32_t y) {
   if (!frame.mask) frame.buildMask();
-  return {frame.mask, frame.maskPitch, frame.width(), frame.height(), x - frame.handleX, y - frame.handleY};
+  const int64_t left = int64_t{x} - frame.handleX, top = int64_t{y} - frame.handleY;
+  return {frame.mask, frame.maskPitch, frame.width(), frame.height(), left, top};
 }
 
 bool framesOverlap(const Canvas& a, int32_t xa, int32_t ya, const Canvas& b, int32_t xb, int32_t yb) {
-  return collision::boxesOverlap(xa - a.handleX, ya - a.handleY, a.width(), a.height(), xb - b.handleX,
-                                 yb - b.handleY, b.width(), b.height());
+  return collision::boxesOverlap(int64_t{xa} - a.handleX, int64_t{ya} - a.handleY, a.width(), a.height(),
+                                 int64_t{xb} - b.handleX, int64_t{yb} - b.handleY, b.width(), b.height());
 }
 
 int32_t imagesOverlap(int32_t image1, int32_t x1, int32_t y1, int32_t image2, int32_t x2, int32_t y2) {
@@ -40,7 +41,8 @@ int32_t rectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2,
 
 bool frameOverlapsRect(const Canvas& a, int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw,
                        int32_t rh) {
-  return collision::boxesOverlap(x - a.handleX, y - a.handleY, a.width(), a.height(), rx, ry, rw, rh);
+  return collision::boxesOverlap(int64_t{x} - a.handleX, int64_t{y} - a.handleY, a.width(), a.height(), rx,
+                                 ry, rw, rh);
 }
 
 int32_t imageRectOverlap(int32_t image, int32_t x, int32_t y, int32_t rx, int32_t ry, int32_t rw,

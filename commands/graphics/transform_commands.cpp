@@ -28,7 +28,10 @@ void resizeImage(int32_t image, float width, float height) {
 }
 
 void rotateImage(int32_t image, float angle) {
-  const float t = angle * 0.017453292f;
+  // Degrees to radians: the angle times the factor 0.017453292 as written, the product rounded once to
+  // single precision. Rounding the factor to single precision first would put t for 90 degrees just above
+  // a quarter turn instead of just below it, turning the sign of the cosine and so the size of the result.
+  const float t = static_cast<float>(static_cast<double>(angle) * 0.017453292);
   const float cs = std::cos(t), sn = std::sin(t);
   transform(image, cs, sn, -sn, cs);
 }

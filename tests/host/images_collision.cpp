@@ -90,7 +90,8 @@ TEST(ImagesCollision, RectTestAgreesWithPixelReference) {
   int hits = 0, misses = 0;
   for (int i = 0; i < 3000; ++i) {
     const Shape a = randomShape(rng);
-    std::uniform_int_distribution<int> pos(-110, 110), side(1, 40);
+    // Widths and heights ≤ 0 too: such a rectangle holds no pixel, though the box test may let it through.
+    std::uniform_int_distribution<int> pos(-110, 110), side(-8, 40);
     for (int j = 0; j < 8; ++j) {
       const int ax = pos(rng), ay = pos(rng), rx = pos(rng), ry = pos(rng), rw = side(rng), rh = side(rng);
       if (!collision::boxesOverlap(ax, ay, a.width, a.height, rx, ry, rw, rh)) continue;

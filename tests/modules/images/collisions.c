@@ -22,6 +22,7 @@ static int dot(int x, int y) {
 //> rect on transparent 1 0
 //> rect on the pixel 1 1
 //> rects sharing an edge 0 1
+//> width 2147483647 1 1 1
 //> drawn into 0 1
 //> old mask after MaskImage 1
 //> rebuilt after LockBuffer 1
@@ -54,6 +55,11 @@ int main(void) {
   say2("rect on transparent", _fimagerectoverlap(a, 0, 0, 0, 0, 31, 31), _fimagerectcollide(a, 0, 0, 0, 0, 0, 31, 31));
   say2("rect on the pixel", _fimagerectoverlap(a, 10, 10, 41, 41, 5, 5), _fimagerectcollide(a, 10, 10, 0, 41, 41, 5, 5));
   say2("rects sharing an edge", _frectsoverlap(0, 0, 10, 10, 10, 0, 10, 10), _frectsoverlap(0, 0, 10, 10, 9, 9, 10, 10));
+  /* A rectangle reaching to the end of the integer range still covers what lies inside it. */
+  sayKV("width 2147483647",
+        __krStrConcat(__krStrFromInt(_frectsoverlap(100, 0, 2147483647, 10, 150, 0, 10, 10)),
+                      __krStrConcat(S(" "), __krStrConcat(__krStrFromInt(_fimagerectoverlap(a, 0, 0, 10, 10, 2147483647, 2147483647)),
+                                                          __krStrConcat(S(" "), __krStrFromInt(_fimagerectcollide(a, 0, 0, 0, 10, 10, 2147483647, 2147483647)))))));
 
   /* none has a mask now (built by the test above); drawing a solid block into it updates the mask. */
   int block = _fcreateimage(4, 4, 1);

@@ -30,7 +30,7 @@ static int hash(int img) {
 //> nearest $FF304040
 //> nearest $FF406040
 //> mid scale2 20x20 handle 10,10
-//> rotate90 11x21 handle 11,1
+//> rotate90 11x20 handle 10,0
 //> rotated pixel $FF001040
 //> rotate45 corner $FF000000
 //> resize same size unchanged 1
@@ -57,9 +57,9 @@ int main(void) {
   _fscaleimage(mid, 2.0f, 2.0f);
   sayImage("mid scale2", mid);
 
-  /* 90 degrees: about 10 x 20 with the handle near (10, 0). The single-precision cosine of 90 degrees is
-   * -4.4e-8, not 0, so floor and ceil of the mapped corners add a pixel on each axis: 11 x 21, handle
-   * (11, 1). */
+  /* 90 degrees: about 10 x 20 with the handle near (10, 0). The single-precision angle lies just below a
+   * quarter turn, so its cosine is 7.5e-8, not 0: the corner (20, 0) maps a little right of the handle
+   * and ceil adds a column there, 11 x 20 with the handle (10, 0). */
   int r = ramp(20, 10);
   _frotateimage(r, 90.0f);
   int hx = _fimagexhandle(r), hy = _fimageyhandle(r);
