@@ -120,7 +120,11 @@ IRect Canvas::fillClipped(const IRect& r, uint32_t packed) {
 }
 
 void Canvas::setViewport(int x, int y, int w, int h) {
-  viewport = intersect(IRect{x, y, x + w, y + h}, rect);
+  // 64-bit sums: a huge width or height ("everything to the right") must not wrap to an empty viewport.
+  auto end = [](int start, int size) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{start} + size, INT32_MIN, INT32_MAX));
+  };
+  viewport = intersect(IRect{x, y, end(x, w), end(y, h)}, rect);
 }
 
 void Canvas::swapPixels(Canvas& other) {

@@ -44,7 +44,7 @@ class Graphics {
   bool inVerticalBlank() const;
   int scanLine() const;  // 0 while in the vertical blank
 
-  // Video memory: a documented estimate (see video_memory.cpp).
+  // Video memory: an estimate (a 256 MiB card less the pixel bytes of this display's canvases).
   int totalVideoMemory() const;
   int availableVideoMemory() const;
 

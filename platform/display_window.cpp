@@ -1,6 +1,10 @@
 // The display side of the runtime window: opening and closing displays on it (window, scaled window or
-// full screen), presenting the front canvas, the 100 ms repaint of a windowed display, Flip and the
-// system cursor. This and display_drivers.cpp are the only graphics code that calls SDL video.
+// full screen), presenting the front canvas, the 100 ms repaint when the front canvas changed, Flip and
+// the system cursor.
+//
+// In full screen the front buffer was the screen itself: drawing on it showed at once, without Flip. Our
+// front canvas is ordinary memory, so the same 100 ms repaint that serves a window also presents it in
+// full screen. This and display_drivers.cpp are the only graphics code that calls SDL video.
 #include <SDL.h>
 
 #include <atomic>
@@ -208,7 +212,10 @@ Graphics* openFullScreen(PlatformRuntime& p, int width, int height, int depth) {
 
   SDL_SetWindowPosition(p.window, SDL_WINDOWPOS_CENTERED_DISPLAY(driver.sdlDisplay),
                         SDL_WINDOWPOS_CENTERED_DISPLAY(driver.sdlDisplay));
-  if (SDL_SetWindowDisplayMode(p.window, &mode) != 0) return nullptr;
+  if (SDL_SetWindowDisplayMode(p.window, &mode) != 0) {
+    restoreWindow(p);
+    return nullptr;
+  }
   SDL_ShowWindow(p.window);
   if (SDL_SetWindowFullscreen(p.window, SDL_WINDOW_FULLSCREEN) != 0) {
     restoreWindow(p);
@@ -227,6 +234,8 @@ Graphics* openFullScreen(PlatformRuntime& p, int width, int height, int depth) {
   platformState.graphicsMode = kFullScreen;
   if (p.input) inputAcquireAll(p.input);
   present(p, true);
+  p.lastShown.store(g->frontBuffer->mods());
+  startRefreshTimer(p);
   return g;
 }
 
@@ -270,8 +279,8 @@ void PlatformRuntime::closeGraphics(Graphics* g) {
 
 void PlatformRuntime::refreshWindow() {
   int mode = platformState.graphicsMode;
-  if (mode != kScaledWindow && mode != kWindow) return;
-  present(*this, mode == kScaledWindow);
+  if (mode == kNoDisplay) return;
+  present(*this, mode != kWindow);
 }
 
 void PlatformRuntime::flip(bool vwait) {
@@ -292,6 +301,7 @@ void PlatformRuntime::flip(bool vwait) {
     }
     graphics->exchangeBuffers();
     graphics->frontBuffer->touch();
+    lastShown.store(graphics->frontBuffer->mods());
     int r = present(*this, true);
     if (r != 0) debugLog(("Flip Failed! Return code:" + std::to_string(r & 0x7FFF)).c_str());
   }

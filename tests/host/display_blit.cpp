@@ -85,6 +85,22 @@ TEST_P(BlitAtDepth, CopiesMatchTheReferenceWithinAndBetweenCanvases) {
   }
 }
 
+// Copies of a megabyte and more take their own paths (one block move for whole buffers, streaming rows
+// for large rectangles with gaps between their rows).
+TEST_P(BlitAtDepth, LargeCopiesMatchTheReference) {
+  PixelFormat f = pixelFormatForDepth(GetParam());
+  const Copy large[] = {{0, 0, 0, 0, 640, 480}, {3, 5, 30, 10, 600, 460}};
+  for (const Copy& k : large) {
+    Canvas a(nullptr, 640, 480, f, 0), b(nullptr, 640, 480, f, 0);
+    pattern(a, 5);
+    pattern(b, 6);
+    Pixels want =
+        reference(snapshot(a), 640, 480, snapshot(b), 640, 480, k.dx, k.dy, k.sx, k.sy, k.w, k.h, true);
+    a.blit(k.dx, k.dy, b, k.sx, k.sy, k.w, k.h, true);
+    EXPECT_EQ(snapshot(a), want) << k.w << "x" << k.h;
+  }
+}
+
 TEST_P(BlitAtDepth, FillsCoverExactlyTheirRectangle) {
   PixelFormat f = pixelFormatForDepth(GetParam());
   Canvas c(nullptr, 61, 9, f, 0);

@@ -49,6 +49,7 @@ static void buffers(void) {
 //> ..####..
 //> ..####..
 //> ........
+//> huge viewport 1 1
 //> getcolor outside $FF000000
 static void clearing(void) {
   _fgraphics(64, 48, 0, 2);
@@ -58,6 +59,12 @@ static void clearing(void) {
   say("viewport cls");
   _fviewport(0, 0, 64, 48);
   sayRows(0, 0, 8, 4);
+  /* A width and height far past the canvas reach its right and bottom edges, not wrap to nothing. */
+  _fviewport(60, 46, 0x7FFFFFFF, 0x7FFFFFFF);
+  _fcls();
+  _fviewport(0, 0, 64, 48);
+  sayKV("huge viewport", __krStrConcat(__krStrFromInt(_freadpixel(63, 47, 0) == (int)0xFFFFFFFF),
+      __krStrConcat(S(" "), __krStrFromInt(_freadpixel(59, 45, 0) == (int)0xFF000000))));
   _fcolor(10, 20, 30);
   _fgetcolor(-1, -1);
   sayHex("getcolor outside", _fcolorred() << 16 | _fcolorgreen() << 8 | _fcolorblue() | 0xFF000000);
