@@ -7,6 +7,7 @@
 #include "gfx/graphics_state.h"
 #include "gfx/picture_loader.h"
 #include "gfx/resample_plan.h"
+#include "platform/path_resolve.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ int32_t loadBuffer(int32_t buffer, StringObject* file) {
 int32_t saveBuffer(int32_t buffer, StringObject* file) {
   StrArg name(file);
   Canvas* c = bufferArg(buffer);
-  return c && saveBMP(*c, name.c_str()) ? 1 : 0;
+  return c && saveBMP(*c, resolvePath(name.view()).c_str()) ? 1 : 0;
 }
 
 }  // namespace

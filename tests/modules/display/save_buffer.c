@@ -5,6 +5,7 @@
 //@ driver bmp_check
 //> saved 1 1
 //> unwritable 0
+//> windows path 1
 int main(void) {
   /* 3 x 2 window: row 0 = red, green, blue; row 1 = white, black, $123456. */
   _fgraphics(3, 2, 0, 2);
@@ -21,5 +22,9 @@ int main(void) {
   int b = _fsavebuffer(_ffrontbuffer(), S("deep16.bmp"));
   sayKV("saved", __krStrConcat(__krStrFromInt(a), __krStrConcat(S(" "), __krStrFromInt(b))));
   sayKI("unwritable", _fsavebuffer(0, S("no/such/dir/x.bmp")));
+  /* A path as a Windows program writes it: backslash separator, the folder's letters in another case. */
+  _fcreatedir(S("Shots"));
+  _fsavebuffer(0, S("shots\\last.bmp"));
+  sayKI("windows path", _ffiletype(S("Shots/last.bmp")));
   return 0;
 }
