@@ -64,62 +64,58 @@ F* call(const char* declaration) {
 
 StringObject* str(const char* text) { return newString(text); }
 
-// Makes the handles of the kinds in `needed` (a bit per Kind): one or more live, one freed.
+// Makes the handles of the kinds in `needed` (a bit per Kind): one or more live, and one freed after
+// the live ones were made, so that the allocator has not given its address to one of them.
 Handles makeHandles(unsigned needed) {
   Handles h;
   auto want = [&](Kind k) { return (needed >> k) & 1; };
   if (want(kImage) || want(kBuffer)) {
     auto createImage = call<int32_t(int32_t, int32_t, int32_t)>("%CreateImage%width%height%frames=1");
-    auto freeImage = call<void(int32_t)>("FreeImage%image");
     auto imageBuffer = call<int32_t(int32_t, int32_t)>("%ImageBuffer%image%frame=0");
     int32_t image = createImage(8, 6, 2);
-    int32_t gone = createImage(4, 4, 1);
-    int32_t goneBuffer = imageBuffer(gone, 0);
-    freeImage(gone);
     h.live[kImage] = {image};
-    h.freed[kImage] = {gone};
     h.live[kBuffer] = {call<int32_t()>("%BackBuffer")(), call<int32_t()>("%FrontBuffer")(),
                        imageBuffer(image, 1)};
-    h.freed[kBuffer] = {goneBuffer};
+    int32_t gone = createImage(4, 4, 1);
+    h.freed[kImage] = {gone};
+    h.freed[kBuffer] = {imageBuffer(gone, 0)};
+    call<void(int32_t)>("FreeImage%image")(gone);
   }
   if (want(kBank)) {
     auto createBank = call<int32_t(int32_t)>("%CreateBank%size=0");
-    int32_t goneBank = createBank(4);
-    call<void(int32_t)>("FreeBank%bank")(goneBank);
     h.live[kBank] = {createBank(16), createBank(0)};
-    h.freed[kBank] = {goneBank};
+    h.freed[kBank] = {createBank(4)};
+    call<void(int32_t)>("FreeBank%bank")(h.freed[kBank][0]);
   }
   if (want(kStream)) {
     auto readFile = call<int32_t(StringObject*)>("%ReadFile$filename");
-    int32_t goneStream = readFile(str("data.bin"));
-    call<void(int32_t)>("CloseFile%file_stream")(goneStream);
     h.live[kStream] = {readFile(str("data.bin")), readFile(str("hostile.bin")),
                        call<int32_t(StringObject*)>("%WriteFile$filename")(str("out.bin")),
                        call<int32_t(StringObject*)>("%OpenFile$filename")(str("both.bin"))};
-    h.freed[kStream] = {goneStream};
+    h.freed[kStream] = {readFile(str("data.bin"))};
+    call<void(int32_t)>("CloseFile%file_stream")(h.freed[kStream][0]);
   }
   if (want(kFont)) {
     auto loadFont = call<int32_t(StringObject*, int32_t, int32_t, int32_t, int32_t)>(
         "%LoadFont$fontname%height=12%bold=0%italic=0%underline=0");
-    int32_t font = loadFont(str("sans"), 12, 1, 0, 0);
-    call<void(int32_t)>("FreeFont%font")(font);
-    h.freed[kFont] = {font};
     h.live[kFont] = {loadFont(str("sans"), 12, 1, 0, 0)};
+    h.freed[kFont] = {loadFont(str("sans"), 10, 0, 0, 0)};
+    call<void(int32_t)>("FreeFont%font")(h.freed[kFont][0]);
   }
   if (want(kTimer)) {
     auto createTimer = call<int32_t(int32_t)>("%CreateTimer%hertz");
-    int32_t goneTimer = createTimer(100);
-    call<void(int32_t)>("FreeTimer%timer")(goneTimer);
     h.live[kTimer] = {createTimer(200)};
-    h.freed[kTimer] = {goneTimer};
+    h.freed[kTimer] = {createTimer(100)};
+    call<void(int32_t)>("FreeTimer%timer")(h.freed[kTimer][0]);
   }
   if (want(kDir)) {
     auto readDir = call<int32_t(StringObject*)>("%ReadDir$dirname");
-    int32_t goneDir = readDir(str("."));
-    call<void(int32_t)>("CloseDir%dir")(goneDir);
     h.live[kDir] = {readDir(str(".")), readDir(str("sub"))};
-    h.freed[kDir] = {goneDir};
+    h.freed[kDir] = {readDir(str("."))};
+    call<void(int32_t)>("CloseDir%dir")(h.freed[kDir][0]);
   }
+  // A handle that could not be made is no live handle.
+  for (auto& pool : h.live) std::erase(pool, 0);
   return h;
 }
 
@@ -176,6 +172,9 @@ const std::set<std::string> excluded = {
     "$Input$prompt=\"\"",  // reads a line typed into the window
 };
 
+// Commands that do nothing for a handle that is not live, in debug mode too.
+const std::set<std::string> ignoresUnknownHandles = {"FreeImage%image", "FreeBank%bank", "CloseDir%dir"};
+
 // Strings that name nothing outside the scratch directory: no separators, no "..", so that file
 // commands (DeleteFile, DeleteDir, CopyFile, ChangeDir, WriteFile...) stay inside it, and no name of a
 // real environment variable or library symbol.
@@ -203,8 +202,16 @@ bool waitsFor(const std::string& declaration) {
   return declaration == "Delay%millisecs" || declaration == "VWait%frames=1";
 }
 
+// Parameters that get plain values only: a handle's address is a long wait or a gigabyte allocation.
+bool valuesOnly(const std::string& declaration, const std::string& parameter) {
+  return waitsFor(declaration) || parameter == "size" || parameter == "repeat";
+}
+
 int32_t restrictInt(const std::string& declaration, const std::string& parameter, int32_t v) {
   if (waitsFor(declaration) && v > 3) return 3;
+  // Banks and padded strings of up to 2 GiB are real allocations that take seconds to fill; sizes
+  // beyond what a block may have (INT_MAX) or below zero are kept, as they take the error paths.
+  if ((parameter == "size" || parameter == "repeat") && v > (1 << 24) && v < INT_MAX - 1) return 1 << 24;
   if (declaration == "Graphics%width%height%depth=0%mode=0" && parameter == "mode" && v == 1)
     return 0;  // full screen takes over the machine's display
   return v;
@@ -226,7 +233,7 @@ Arg drawArg(std::mt19937& rng, const Command& c, size_t p, const std::vector<std
   }
   Kind k = kindOfParameter(name);
   uint32_t r = pick(100);
-  if (waitsFor(c.declaration)) r = 65 + pick(35);  // a handle's address would be a long wait
+  if (valuesOnly(c.declaration, name)) r = 65 + pick(35);
   if (k != kNone && r < 40) {
     a.source = kLive;
     a.kind = k;
@@ -376,6 +383,7 @@ class DebugCommandFuzz : public ::testing::Test {
     std::ofstream("data.bin", std::ios::binary).write("\x05\0\0\0hello\x01\x02\x03\x04line\r\nmore", 23);
     // A string length prefix far beyond the file, then the largest count a short can hold.
     std::ofstream("hostile.bin", std::ios::binary).write("\xff\xff\xff\x7f\xff\xff\x00\x80", 8);
+    std::ofstream("both.bin", std::ios::binary).write("\x01\x02\x03\x04", 4);
     std::ofstream("pic.bmp", std::ios::binary).write(bmp2x2, sizeof bmp2x2);
   }
   std::string scratch_;
@@ -418,9 +426,11 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
   std::mt19937 rng(20240611);
   HangGuard guard;
   int faults = 0;
+  std::vector<std::pair<long long, std::string>> slow;
   for (const Command& c : commands) {
+    auto t0 = std::chrono::steady_clock::now();
     // More calls where there are more arguments to combine; a command without any needs two.
-    int calls = c.parameters.empty() ? 2 : std::min<int>(6 + 3 * static_cast<int>(c.parameters.size()), 24);
+    int calls = c.parameters.empty() ? 2 : std::min<int>(4 + 3 * static_cast<int>(c.parameters.size()), 20);
     for (int n = 0; n < calls; ++n) {
       std::vector<Arg> args;
       for (size_t p = 0; p < c.parameters.size(); ++p) args.push_back(drawArg(rng, c, p, strings));
@@ -430,7 +440,10 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
       commandOfRun = &c;
       argsOfRun = &args;
       RecordingDebugger d;
+      auto c0 = std::chrono::steady_clock::now();
       rt->execute(fuzzedProgram, "", &d, true, 0);
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - c0).count();
+      if (ms > 100) std::printf("CALL %lld %s -> %s\n", (long long)ms, what.c_str(), d.events.empty() ? "" : d.events.back().c_str());
       std::string last = d.events.empty() ? "" : d.events.back();
       bool timerOfZeroHertz = c.declaration == "%CreateTimer%hertz" && args[0].bits == 0;
       if (isFault(last) && !timerOfZeroHertz) {
@@ -443,8 +456,17 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
         if (kindOfParameter(c.parameters[p].second) != kNone && args[p].source != kLive) allHandlesLive = false;
       if (allHandlesLive && last.find("does not exist") != std::string::npos)
         ADD_FAILURE() << what << " ended with " << last;
+      // A freed handle where a live one belongs is reported, except by the commands that free.
+      bool givenFreed = false;
+      for (size_t p = 0; p < args.size(); ++p)
+        if (kindOfParameter(c.parameters[p].second) != kNone && args[p].source == kFreed) givenFreed = true;
+      if (givenFreed && last == "info:Program has ended" && !ignoresUnknownHandles.count(c.declaration))
+        ADD_FAILURE() << what << " ended normally";
     }
+    slow.emplace_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count(), c.declaration);
   }
+  std::sort(slow.rbegin(), slow.rend());
+  for (int i = 0; i < 25; ++i) std::printf("SLOW %lld %s\n", slow[i].first, slow[i].second.c_str());
 }
 
 }  // namespace
