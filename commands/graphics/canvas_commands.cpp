@@ -14,7 +14,9 @@ namespace {
 // The fast pixel commands use their buffer unchecked outside debug mode; in debug mode a handle that
 // is not a canvas of the display is reported like every other buffer argument instead of being read
 // or written through.
-inline Canvas* fastBufferArg(int32_t handle) { return debugMode ? bufferArg(handle) : bufferArgUnchecked(handle); }
+inline Canvas* fastBufferArg(int32_t handle) {
+  return debugMode ? bufferArg(handle) : bufferArgUnchecked(handle);
+}
 
 void lockBuffer(int32_t buffer) {
   if (Canvas* c = bufferArg(buffer)) c->lock();

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <chrono>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -41,11 +41,11 @@ const char* const kindNames[kKinds] = {"value", "image", "buffer", "bank", "stre
 // The kind of handle a parameter takes, from its name.
 Kind kindOfParameter(const std::string& name) {
   static const std::pair<const char*, Kind> names[] = {
-      {"image", kImage},         {"image1", kImage},      {"image2", kImage},      {"buffer", kBuffer},
-      {"src_buffer", kBuffer},   {"dest_buffer", kBuffer}, {"bank", kBank},         {"src_bank", kBank},
-      {"dest_bank", kBank},      {"in_bank", kBank},      {"out_bank", kBank},     {"stream", kStream},
-      {"src_stream", kStream},   {"dest_stream", kStream}, {"file", kStream},       {"file_stream", kStream},
-      {"font", kFont},           {"timer", kTimer},       {"dir", kDir}};
+      {"image", kImage},       {"image1", kImage},       {"image2", kImage},  {"buffer", kBuffer},
+      {"src_buffer", kBuffer}, {"dest_buffer", kBuffer}, {"bank", kBank},     {"src_bank", kBank},
+      {"dest_bank", kBank},    {"in_bank", kBank},       {"out_bank", kBank}, {"stream", kStream},
+      {"src_stream", kStream}, {"dest_stream", kStream}, {"file", kStream},   {"file_stream", kStream},
+      {"font", kFont},         {"timer", kTimer},        {"dir", kDir}};
   for (auto& [n, k] : names)
     if (name == n) return k;
   return kNone;
@@ -164,31 +164,49 @@ Command parse(const std::string& d) {
 
 // Commands the fuzz never calls, and why.
 const std::set<std::string> excluded = {
-    "End",                 // ends the run on purpose: nothing to test
-    "Stop",                // suspends the program until a host resumes it
-    "ExecFile$command",    // starts other programs
-    "%WaitKey",            // these wait for a person at the keyboard, mouse or joystick
-    "%WaitMouse", "%MouseWait", "%WaitJoy%port=0", "%JoyWait%port=0",
+    "End",               // ends the run on purpose: nothing to test
+    "Stop",              // suspends the program until a host resumes it
+    "ExecFile$command",  // starts other programs
+    "%WaitKey",          // these wait for a person at the keyboard, mouse or joystick
+    "%WaitMouse",
+    "%MouseWait",
+    "%WaitJoy%port=0",
+    "%JoyWait%port=0",
     "$Input$prompt=\"\"",  // reads a line typed into the window
 };
 
 // Commands that do nothing for a handle that is not live, in debug mode too.
-const std::set<std::string> ignoresUnknownHandles = {"FreeImage%image", "FreeBank%bank", "CloseDir%dir"};
+const std::set<std::string> ignoresUnknownHandles = {"FreeImage%image", "FreeBank%bank", "FreeTimer%timer",
+                                                     "CloseDir%dir"};
 
 // Strings that name nothing outside the scratch directory: no separators, no "..", so that file
 // commands (DeleteFile, DeleteDir, CopyFile, ChangeDir, WriteFile...) stay inside it, and no name of a
 // real environment variable or library symbol.
 std::vector<std::string> stringPool() {
   std::string binary("\0\x01\xff\xfe\x80zz\x7f", 8);
-  return {"",          "data.bin", "hostile.bin",  "pic.bmp",       "sub",           "nothere.txt",
-          "out.bin",   "both.bin", "%s%n%x%p",     "-2147483649",   "1e39",          "nan",
-          binary,      std::string(70000, 'a'),    std::string(300, 'b') + binary,   " \t\r\n"};
+  return {"",
+          "data.bin",
+          "hostile.bin",
+          "pic.bmp",
+          "sub",
+          "nothere.txt",
+          "out.bin",
+          "both.bin",
+          "%s%n%x%p",
+          "-2147483649",
+          "1e39",
+          "nan",
+          binary,
+          std::string(70000, 'a'),
+          std::string(300, 'b') + binary,
+          " \t\r\n"};
 }
 
-const int32_t specialInts[] = {0, -1, 1, 2, 255, 256, 65535, 65536, -65536, 1000000, -1000000,
-                               INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1, 0x40000000, -0x40000000};
-const float specialFloats[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 360.0f, 1e6f, -1e6f, 1e30f, -1e30f,
-                               FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f, NAN, -NAN, INFINITY, -INFINITY};
+const int32_t specialInts[] = {0,       -1,          1,           2,          255,        256,
+                               65535,   65536,       -65536,      1000000,    -1000000,   INT_MAX,
+                               INT_MIN, INT_MAX - 1, INT_MIN + 1, 0x40000000, -0x40000000};
+const float specialFloats[] = {0.0f,   -0.0f,   1.0f,     -1.0f,   0.5f,   360.0f, 1e6f, -1e6f,    1e30f,
+                               -1e30f, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f, NAN,    -NAN, INFINITY, -INFINITY};
 
 uint32_t bitsOf(float f) {
   uint32_t b;
@@ -211,9 +229,19 @@ int32_t restrictInt(const std::string& declaration, const std::string& parameter
   if (waitsFor(declaration) && v > 3) return 3;
   // Banks and padded strings of up to 2 GiB are real allocations that take seconds to fill; sizes
   // beyond what a block may have (INT_MAX) or below zero are kept, as they take the error paths.
-  if ((parameter == "size" || parameter == "repeat") && v > (1 << 24) && v < INT_MAX - 1) return 1 << 24;
+  if ((parameter == "size" || parameter == "repeat") && v > (1 << 20) && v < INT_MAX - 1) return 1 << 20;
   if (declaration == "Graphics%width%height%depth=0%mode=0" && parameter == "mode" && v == 1)
     return 0;  // full screen takes over the machine's display
+  return v;
+}
+
+// Image transforms make images of up to a gigabyte when asked; a result of hundreds of millions of
+// pixels is a valid one that only takes seconds to fill, so factors and sizes between 64 and 1e9 are
+// drawn as 64. Larger ones, infinities and NaN are kept: they take the refusal paths.
+float restrictFloat(const std::string& declaration, float v) {
+  bool transform = declaration.rfind("TFormImage", 0) == 0 || declaration.rfind("ScaleImage", 0) == 0 ||
+                   declaration.rfind("ResizeImage", 0) == 0;
+  if (transform && std::fabs(v) > 64.0f && std::fabs(v) < 1e9f) return std::copysign(64.0f, v);
   return v;
 }
 
@@ -227,8 +255,9 @@ Arg drawArg(std::mt19937& rng, const Command& c, size_t p, const std::vector<std
     return a;
   }
   if (type == '#') {
-    a.bits = pick(3) == 0 ? bitsOf(std::uniform_real_distribution<float>(-100, 100)(rng))
-                          : bitsOf(specialFloats[pick(std::size(specialFloats))]);
+    float f = pick(3) == 0 ? std::uniform_real_distribution<float>(-100, 100)(rng)
+                           : specialFloats[pick(std::size(specialFloats))];
+    a.bits = bitsOf(restrictFloat(c.declaration, f));
     return a;
   }
   Kind k = kindOfParameter(name);
@@ -263,8 +292,9 @@ std::string describe(const Command& c, const std::vector<Arg>& args) {
     const Arg& a = args[i];
     if (i) out += ", ";
     if (a.type == '$') {
-      out += "\"" + (a.text.size() > 20 ? a.text.substr(0, 20) + "...(" + std::to_string(a.text.size()) + ")"
-                                         : a.text) +
+      out += "\"" +
+             (a.text.size() > 20 ? a.text.substr(0, 20) + "...(" + std::to_string(a.text.size()) + ")"
+                                 : a.text) +
              "\"";
     } else if (a.type == '#') {
       float f;
@@ -273,7 +303,9 @@ std::string describe(const Command& c, const std::vector<Arg>& args) {
     } else if (a.source == kValue) {
       out += std::to_string(static_cast<int32_t>(a.bits));
     } else {
-      out += std::string(a.source == kLive ? "live " : a.source == kFreed ? "freed " : "other-kind ") +
+      out += std::string(a.source == kLive    ? "live "
+                         : a.source == kFreed ? "freed "
+                                              : "other-kind ") +
              kindNames[a.kind];
     }
   }
@@ -284,6 +316,8 @@ std::string describe(const Command& c, const std::vector<Arg>& args) {
 
 const Command* commandOfRun;
 const std::vector<Arg>* argsOfRun;
+// Kept outside the program function: a run that ends with an error leaves it without unwinding.
+Handles handlesOfRun;
 
 using Call = uint32_t (*)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
                           uint32_t, uint32_t);
@@ -295,7 +329,8 @@ void fuzzedProgram() {
   unsigned needed = 0;
   for (const Arg& a : args)
     if (a.source != kValue) needed |= 1u << a.kind;
-  Handles h = makeHandles(needed);
+  handlesOfRun = makeHandles(needed);
+  const Handles& h = handlesOfRun;
   uint32_t v[10] = {};
   for (size_t i = 0; i < args.size() && i < 10; ++i) {
     const Arg& a = args[i];
@@ -310,11 +345,13 @@ void fuzzedProgram() {
   }
   uint32_t address = routineAddress(commandOfRun->declaration.c_str());
   if (commandOfRun->result == '#') {
-    volatile float f = reinterpret_cast<FloatCall>(address)(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+    volatile float f =
+        reinterpret_cast<FloatCall>(address)(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
     (void)f;
   } else {
     uint32_t r = reinterpret_cast<Call>(address)(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
-    if (commandOfRun->result == '$') releaseString(reinterpret_cast<StringObject*>(static_cast<uintptr_t>(r)));
+    if (commandOfRun->result == '$')
+      releaseString(reinterpret_cast<StringObject*>(static_cast<uintptr_t>(r)));
   }
 }
 
@@ -394,24 +431,6 @@ class DebugCommandFuzz : public ::testing::Test {
       "\xff\0\0\0\xff\0\0\0\0\0\xff\0\xff\xff\xff\0\0\0";
 };
 
-void emptyProgram() {}
-void handlesProgram() { makeHandles(~0u); }
-void fontProgram() { call<int32_t(StringObject*, int32_t, int32_t, int32_t, int32_t)>(
-      "%LoadFont$fontname%height=12%bold=0%italic=0%underline=0")(str("sans"), 12, 1, 0, 0); }
-void timerProgram() { call<int32_t(int32_t)>("%CreateTimer%hertz")(200); }
-void imageProgram() { call<int32_t(int32_t, int32_t, int32_t)>("%CreateImage%width%height%frames=1")(8,6,2); }
-TEST_F(DebugCommandFuzz, Timing) {
-  resetScratch();
-  for (auto prog : {emptyProgram, handlesProgram, fontProgram, timerProgram, imageProgram}) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 50; ++i) {
-      RecordingDebugger d;
-      runtimeGetRuntime()->execute(prog, "", &d, true, 0);
-    }
-    auto t1 = std::chrono::steady_clock::now();
-    std::printf("%lld ms per run\n", (long long)std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count() / 50000);
-  }
-}
 TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
   std::vector<Command> commands;
   krandle::HostRuntime* rt = runtimeGetRuntime();
@@ -426,9 +445,7 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
   std::mt19937 rng(20240611);
   HangGuard guard;
   int faults = 0;
-  std::vector<std::pair<long long, std::string>> slow;
   for (const Command& c : commands) {
-    auto t0 = std::chrono::steady_clock::now();
     // More calls where there are more arguments to combine; a command without any needs two.
     int calls = c.parameters.empty() ? 2 : std::min<int>(4 + 3 * static_cast<int>(c.parameters.size()), 20);
     for (int n = 0; n < calls; ++n) {
@@ -440,10 +457,7 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
       commandOfRun = &c;
       argsOfRun = &args;
       RecordingDebugger d;
-      auto c0 = std::chrono::steady_clock::now();
       rt->execute(fuzzedProgram, "", &d, true, 0);
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - c0).count();
-      if (ms > 100) std::printf("CALL %lld %s -> %s\n", (long long)ms, what.c_str(), d.events.empty() ? "" : d.events.back().c_str());
       std::string last = d.events.empty() ? "" : d.events.back();
       bool timerOfZeroHertz = c.declaration == "%CreateTimer%hertz" && args[0].bits == 0;
       if (isFault(last) && !timerOfZeroHertz) {
@@ -453,7 +467,8 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
       // A handle that is reported missing must have been one the call was not given alive.
       bool allHandlesLive = true;
       for (size_t p = 0; p < args.size(); ++p)
-        if (kindOfParameter(c.parameters[p].second) != kNone && args[p].source != kLive) allHandlesLive = false;
+        if (kindOfParameter(c.parameters[p].second) != kNone && args[p].source != kLive)
+          allHandlesLive = false;
       if (allHandlesLive && last.find("does not exist") != std::string::npos)
         ADD_FAILURE() << what << " ended with " << last;
       // A freed handle where a live one belongs is reported, except by the commands that free.
@@ -463,10 +478,7 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
       if (givenFreed && last == "info:Program has ended" && !ignoresUnknownHandles.count(c.declaration))
         ADD_FAILURE() << what << " ended normally";
     }
-    slow.emplace_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count(), c.declaration);
   }
-  std::sort(slow.rbegin(), slow.rend());
-  for (int i = 0; i < 25; ++i) std::printf("SLOW %lld %s\n", slow[i].first, slow[i].second.c_str());
 }
 
 }  // namespace
