@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <set>
@@ -245,7 +246,16 @@ float restrictFloat(const std::string& declaration, float v) {
   return v;
 }
 
-Arg drawArg(std::mt19937& rng, const Command& c, size_t p, const std::vector<std::string>& strings) {
+// Indices that, like handles, only debug mode checks: outside it the program must pass valid ones.
+bool checkedInDebugModeOnly(const std::string& declaration, const std::string& parameter) {
+  return parameter.rfind("frame", 0) == 0 || parameter == "driver" ||
+         (parameter == "mode" && declaration.rfind("%GfxMode", 0) == 0);
+}
+
+// Outside debug mode (`debug` false) handles are always live ones of the right kind and the indices
+// above valid ones; every other value is as hostile as in debug mode.
+Arg drawArg(std::mt19937& rng, const Command& c, size_t p, const std::vector<std::string>& strings,
+            bool debug) {
   auto [type, name] = c.parameters[p];
   Arg a;
   a.type = type;
@@ -263,6 +273,11 @@ Arg drawArg(std::mt19937& rng, const Command& c, size_t p, const std::vector<std
   Kind k = kindOfParameter(name);
   uint32_t r = pick(100);
   if (valuesOnly(c.declaration, name)) r = 65 + pick(35);
+  if (!debug && checkedInDebugModeOnly(c.declaration, name)) {
+    a.bits = name == "frame" || name == "frame1" || name == "frame2" ? 0 : 1;
+    return a;
+  }
+  if (!debug && k != kNone) r = 0;
   if (k != kNone && r < 40) {
     a.source = kLive;
     a.kind = k;
@@ -431,7 +446,10 @@ class DebugCommandFuzz : public ::testing::Test {
       "\xff\0\0\0\xff\0\0\0\0\0\xff\0\xff\xff\xff\0\0\0";
 };
 
-TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
+// Calls every command `callsPerArgument` times per parameter (twice if it has none), each call in a
+// run of its own in the given mode, and reports the calls that end badly.
+void fuzzCommands(bool debug, int callsPerArgument, uint32_t seed,
+                  const std::function<void()>& resetScratch) {
   std::vector<Command> commands;
   krandle::HostRuntime* rt = runtimeGetRuntime();
   rt->clearSyms();
@@ -442,28 +460,29 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
   }
   ASSERT_GT(commands.size(), 200u);
   const std::vector<std::string> strings = stringPool();
-  std::mt19937 rng(20240611);
+  std::mt19937 rng(seed);
   HangGuard guard;
   int faults = 0;
   for (const Command& c : commands) {
-    // More calls where there are more arguments to combine; a command without any needs two.
-    int calls = c.parameters.empty() ? 2 : std::min<int>(4 + 3 * static_cast<int>(c.parameters.size()), 20);
+    int arity = static_cast<int>(c.parameters.size());
+    int calls = arity == 0 ? 2 : std::min(4 + callsPerArgument * arity, 20);
     for (int n = 0; n < calls; ++n) {
       std::vector<Arg> args;
-      for (size_t p = 0; p < c.parameters.size(); ++p) args.push_back(drawArg(rng, c, p, strings));
+      for (size_t p = 0; p < c.parameters.size(); ++p) args.push_back(drawArg(rng, c, p, strings, debug));
       std::string what = describe(c, args);
       resetScratch();
       guard.start(what);
       commandOfRun = &c;
       argsOfRun = &args;
       RecordingDebugger d;
-      rt->execute(fuzzedProgram, "", &d, true, 0);
+      rt->execute(fuzzedProgram, "", &d, debug, 0);
       std::string last = d.events.empty() ? "" : d.events.back();
       bool timerOfZeroHertz = c.declaration == "%CreateTimer%hertz" && args[0].bits == 0;
       if (isFault(last) && !timerOfZeroHertz) {
         ADD_FAILURE() << what << " ended with " << last;
         if (++faults > 40) return;
       }
+      if (!debug) continue;
       // A handle that is reported missing must have been one the call was not given alive.
       bool allHandlesLive = true;
       for (size_t p = 0; p < args.size(); ++p)
@@ -479,6 +498,15 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommand) {
         ADD_FAILURE() << what << " ended normally";
     }
   }
+}
+
+TEST_F(DebugCommandFuzz, NoArgumentCrashesACommandInDebugMode) {
+  fuzzCommands(true, 3, 20240611, [this] { resetScratch(); });
+}
+
+// Sizes, counts, coordinates, frequencies and strings are no handles: they are safe in every mode.
+TEST_F(DebugCommandFuzz, NoValueCrashesACommandOutsideDebugMode) {
+  fuzzCommands(false, 1, 20240612, [this] { resetScratch(); });
 }
 
 }  // namespace
