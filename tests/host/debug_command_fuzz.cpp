@@ -504,6 +504,76 @@ TEST_F(DebugCommandFuzz, NoArgumentCrashesACommandInDebugMode) {
   fuzzCommands(true, 3, 20240611, [this] { resetScratch(); });
 }
 
+Arg live(Kind k) {
+  Arg a;
+  a.type = '%';
+  a.source = kLive;
+  a.kind = k;
+  return a;
+}
+Arg freed(Kind k) {
+  Arg a = live(k);
+  a.source = kFreed;
+  return a;
+}
+Arg other(Kind k) {
+  Arg a = live(k);
+  a.source = kOtherKind;
+  return a;
+}
+Arg num(int32_t v) {
+  Arg a;
+  a.type = '%';
+  a.bits = static_cast<uint32_t>(v);
+  return a;
+}
+Arg text(const char* t) {
+  Arg a;
+  a.type = '$';
+  a.text = t;
+  return a;
+}
+
+// Calls the fuzz once got wrong, each with the ending it must have.
+TEST_F(DebugCommandFuzz, CallsThatOnceFailedEndAsTheyShould) {
+  const char* const ended = "info:Program has ended";
+  const char* const noBuffer = "error:Buffer does not exist";
+  struct Case {
+    const char* declaration;
+    std::vector<Arg> args;
+    bool debug;
+    const char* event;
+  } cases[] = {
+      // The fast pixel commands and CopyPixel check their buffers in debug mode like the others.
+      {"%ReadPixelFast%x%y%buffer=0", {num(1), num(1), num(6)}, true, noBuffer},
+      {"%ReadPixelFast%x%y%buffer=0", {num(1), num(1), freed(kBuffer)}, true, noBuffer},
+      {"WritePixelFast%x%y%argb%buffer=0", {num(0), num(0), num(-1), other(kFont)}, true, noBuffer},
+      {"WritePixelFast%x%y%argb%buffer=0", {num(2), num(2), num(-1), live(kBuffer)}, true, ended},
+      {"CopyPixel%src_x%src_y%src_buffer%dest_x%dest_y%dest_buffer=0",
+       {num(0), num(0), live(kBuffer), num(0), num(0), other(kBank)},
+       true,
+       noBuffer},
+      {"CopyPixelFast%src_x%src_y%src_buffer%dest_x%dest_y%dest_buffer=0",
+       {num(0), num(0), freed(kBuffer), num(0), num(0), live(kBuffer)},
+       true,
+       noBuffer},
+      // Centred text at the ends of the integer range.
+      {"Text%x%y$text%centre_x=0%centre_y=0",
+       {num(INT_MIN), num(INT_MIN), text("abc"), num(1), num(1)},
+       false,
+       ended},
+  };
+  for (const Case& c : cases) {
+    Command command = parse(c.declaration);
+    resetScratch();
+    commandOfRun = &command;
+    argsOfRun = &c.args;
+    RecordingDebugger d;
+    runtimeGetRuntime()->execute(fuzzedProgram, "", &d, c.debug, 0);
+    EXPECT_EQ(d.events.empty() ? "" : d.events.back(), c.event) << describe(command, c.args);
+  }
+}
+
 // Sizes, counts, coordinates, frequencies and strings are no handles: they are safe in every mode.
 TEST_F(DebugCommandFuzz, NoValueCrashesACommandOutsideDebugMode) {
   fuzzCommands(false, 1, 20240612, [this] { resetScratch(); });
