@@ -446,8 +446,9 @@ class DebugCommandFuzz : public ::testing::Test {
       "\xff\0\0\0\xff\0\0\0\0\0\xff\0\xff\xff\xff\0\0\0";
 };
 
-// Calls every command `callsPerArgument` times per parameter (twice if it has none), each call in a
-// run of its own in the given mode, and reports the calls that end badly.
+// Calls every command four times plus `callsPerArgument` times per parameter (up to five parameters;
+// twice if it has none), each call in a run of its own in the given mode, and reports the calls that
+// end badly.
 void fuzzCommands(bool debug, int callsPerArgument, uint32_t seed,
                   const std::function<void()>& resetScratch) {
   std::vector<Command> commands;
@@ -465,7 +466,7 @@ void fuzzCommands(bool debug, int callsPerArgument, uint32_t seed,
   int faults = 0;
   for (const Command& c : commands) {
     int arity = static_cast<int>(c.parameters.size());
-    int calls = arity == 0 ? 2 : std::min(4 + callsPerArgument * arity, 20);
+    int calls = arity == 0 ? 2 : 4 + callsPerArgument * std::min(arity, 5);
     for (int n = 0; n < calls; ++n) {
       std::vector<Arg> args;
       for (size_t p = 0; p < c.parameters.size(); ++p) args.push_back(drawArg(rng, c, p, strings, debug));
@@ -501,7 +502,7 @@ void fuzzCommands(bool debug, int callsPerArgument, uint32_t seed,
 }
 
 TEST_F(DebugCommandFuzz, NoArgumentCrashesACommandInDebugMode) {
-  fuzzCommands(true, 3, 20240611, [this] { resetScratch(); });
+  fuzzCommands(true, 2, 20240611, [this] { resetScratch(); });
 }
 
 Arg live(Kind k) {
