@@ -1,8 +1,9 @@
 // Every registered command called with hostile arguments in debug mode: live handles of the right
 // kind, freed handles, handles of another kind, 0, -1, extreme integers, NaN and infinite floats,
 // empty, long and binary strings. Each call is one short debug-mode run; it must end normally or with
-// a run-time error, never with a hardware fault, a sanitizer report or a hang. The draw is seeded, so
-// every run of the test makes the same calls.
+// a run-time error, never with a hardware fault, a sanitizer report or a hang. A second pass runs
+// outside debug mode with live handles only, for the values that are safe in every mode. The draw is
+// seeded, so every run of the test makes the same calls.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
