@@ -43,7 +43,7 @@ void openGraphicsCommand(int width, int height, int depth, int mode);
 // A buffer argument: 0 means the current buffer; in debug mode anything that is not a canvas of the
 // display raises "Buffer does not exist".
 Canvas* bufferArg(int32_t handle);
-// The same without the check (the fast pixel commands).
+// The same without the check (the fast pixel commands outside debug mode).
 inline Canvas* bufferArgUnchecked(int32_t handle) {
   return handle ? reinterpret_cast<Canvas*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)))
                 : gfxState.currentBuffer;

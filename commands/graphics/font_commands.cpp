@@ -1,4 +1,7 @@
 // Graphics commands: fonts, measuring and drawing text.
+#include <algorithm>
+#include <cstdint>
+
 #include "commands/graphics/graphics_parts.h"
 #include "core/strings.h"
 #include "gfx/font.h"
@@ -49,13 +52,19 @@ int32_t cmdStringHeight(StringObject* s) {
   return cmdFontHeight();
 }
 
+// Moves a coordinate back by half a size; near the ends of the integer range the text lies off the
+// buffer either way, so the result stops at those ends instead of wrapping around.
+int32_t centredOn(int32_t at, int32_t size) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} - size / 2, INT32_MIN, INT32_MAX));
+}
+
 void cmdText(int32_t x, int32_t y, StringObject* s, int32_t centreX, int32_t centreY) {
   StrArg text(s);
   Canvas* c = gfxState.currentBuffer;
   Font* f = gfxState.currentFont;
   if (!c || !f) return;
-  if (centreX) x -= f->stringWidth(text.view()) / 2;
-  if (centreY) y -= f->height / 2;
+  if (centreX) x = centredOn(x, f->stringWidth(text.view()));
+  if (centreY) y = centredOn(y, f->height);
   drawText(*c, x, y, text.view());
 }
 
