@@ -8,8 +8,9 @@ struct krEx {
   const char* message;
 };
 
-// The debug flag of the current run; handle and range checks run only while it is set.
-extern bool debugMode;
+// The debug flag of the current run; handle and range checks run only while it is set. Hidden inside
+// the library, so the per-call fast paths of the commands read it without a lookup in the GOT.
+extern __attribute__((visibility("hidden"))) bool debugMode;
 
 // Reports `message` (if not null) through the platform's runtimeError, then throws krEx carrying it.
 [[noreturn]] void raiseError(const char* message);
