@@ -25,7 +25,8 @@ struct GraphicsState {
   std::set<Image*> images;                 // live images
   Canvas* inputBacking = nullptr;          // canvas used by Input
 };
-extern GraphicsState gfxState;
+// Hidden inside the library, so the per-pixel commands reach the current buffer with one load.
+extern __attribute__((visibility("hidden"))) GraphicsState gfxState;
 
 // Makes canvas the current buffer: text cursor (0, 0); on the canvas origin (0, 0), viewport the whole
 // canvas, colour currentColor, clear colour clsColor, font currentFont.

@@ -28,22 +28,14 @@ void writePixel(int32_t x, int32_t y, int32_t argb, int32_t buffer) {
   if (Canvas* c = bufferArg(buffer)) c->writePixel(x, y, static_cast<uint32_t>(argb));
 }
 
-int32_t readPixelFast(int32_t x, int32_t y, int32_t buffer) {
-  Canvas* c = bufferArgUnchecked(buffer);
-  return c ? static_cast<int32_t>(c->readPixelFast(x, y)) : 0;
-}
-
-void writePixelFast(int32_t x, int32_t y, int32_t argb, int32_t buffer) {
-  if (Canvas* c = bufferArgUnchecked(buffer)) c->writePixelFast(x, y, static_cast<uint32_t>(argb));
-}
-
 void copyPixel(int32_t sx, int32_t sy, int32_t source, int32_t dx, int32_t dy, int32_t dest) {
   Canvas* s = bufferArgUnchecked(source);
   Canvas* d = bufferArgUnchecked(dest);
   if (s && d) d->copyPixel(dx, dy, *s, sx, sy);
 }
 
-void copyPixelFast(int32_t sx, int32_t sy, int32_t source, int32_t dx, int32_t dy, int32_t dest) {
+// Cannot fail: registered without a thunk.
+void copyPixelFast(int32_t sx, int32_t sy, int32_t source, int32_t dx, int32_t dy, int32_t dest) noexcept {
   Canvas* s = bufferArgUnchecked(source);
   Canvas* d = bufferArgUnchecked(dest);
   if (s && d) d->copyPixelFast(dx, dy, *s, sx, sy);
