@@ -31,7 +31,9 @@ inline void plotRGB888(uint8_t* a, uint32_t c) {
 }
 inline uint32_t pointRGB888(const uint8_t* a) { return 0xFF000000u | a[0] | (a[1] << 8) | (a[2] << 16); }
 inline void plotXRGB8888(uint8_t* a, uint32_t c) { *reinterpret_cast<uint32_t*>(a) = c & 0x00FFFFFF; }
-inline uint32_t pointXRGB8888(const uint8_t* a) { return 0xFF000000u | *reinterpret_cast<const uint32_t*>(a); }
+inline uint32_t pointXRGB8888(const uint8_t* a) {
+  return 0xFF000000u | *reinterpret_cast<const uint32_t*>(a);
+}
 inline void plotARGB8888(uint8_t* a, uint32_t c) { *reinterpret_cast<uint32_t*>(a) = c; }
 inline uint32_t pointARGB8888(const uint8_t* a) { return *reinterpret_cast<const uint32_t*>(a); }
 // On i386 the routines take their arguments in registers: they are called once per pixel.

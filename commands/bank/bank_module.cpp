@@ -106,7 +106,9 @@ int32_t callDll(StringObject* library, StringObject* function, int32_t inBank, i
 }  // namespace
 
 int32_t checkedPeekByte(int32_t bank, int32_t offset) noexcept { return checkedPeek<uint8_t>(bank, offset); }
-int32_t checkedPeekShort(int32_t bank, int32_t offset) noexcept { return checkedPeek<uint16_t>(bank, offset); }
+int32_t checkedPeekShort(int32_t bank, int32_t offset) noexcept {
+  return checkedPeek<uint16_t>(bank, offset);
+}
 int32_t checkedPeekInt(int32_t bank, int32_t offset) noexcept { return checkedPeek<int32_t>(bank, offset); }
 float checkedPeekFloat(int32_t bank, int32_t offset) noexcept { return checkedPeek<float>(bank, offset); }
 void checkedPokeByte(int32_t bank, int32_t offset, int32_t value) noexcept {
