@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_symbols.h"
 #include "canvas_view.h"
 #include "gfx/canvas.h"
 #include "gfx/draw.h"
@@ -176,17 +177,6 @@ void benchCommands() {
   }
 }
 
-template <typename F>
-bool lookUp(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
-  auto it = symbols.find(declaration);
-  if (it == symbols.end()) {
-    std::fprintf(stderr, "missing command %s\n", declaration);
-    return false;
-  }
-  f = reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
-  return true;
-}
-
 }  // namespace
 
 int main() {
@@ -194,8 +184,7 @@ int main() {
   benchDepth(32);
 
   krandle::HostRuntime* host = runtimeGetRuntime();
-  std::map<std::string, int> symbols;
-  while (const char* d = host->nextSym()) symbols[d] = host->symValue(d);
+  std::map<std::string, int> symbols = walkSymbols(host);
   if (!lookUp(symbols, cmd.graphics, "Graphics%width%height%depth=0%mode=0") ||
       !lookUp(symbols, cmd.lockBuffer, "LockBuffer%buffer=0") ||
       !lookUp(symbols, cmd.unlockBuffer, "UnlockBuffer%buffer=0") ||

@@ -17,59 +17,49 @@ bool fits(const Bank* b, int32_t offset) {
   return offset >= 0 && offset <= b->size - static_cast<int32_t>(sizeof(T));
 }
 
-template <typename T>
-T load(int32_t bank, int32_t offset) {
+// Outside debug mode the access itself; in debug mode the checked form, as a tail call.
+template <typename T, typename R, R (*checked)(int32_t, int32_t) noexcept>
+R peek(int32_t bank, int32_t offset) {
+  if (debugMode) [[unlikely]]
+    return checked(bank, offset);
   const Bank* b = handleToPointer<Bank>(bank);
   T value{};
   if (fits<T>(b, offset)) std::memcpy(&value, b->data + offset, sizeof(T));
   return value;
 }
 
-template <typename T>
-void store(int32_t bank, int32_t offset, T value) {
+template <typename T, typename V, void (*checked)(int32_t, int32_t, V) noexcept>
+void poke(int32_t bank, int32_t offset, V value) {
+  if (debugMode) [[unlikely]]
+    return checked(bank, offset, value);
   Bank* b = handleToPointer<Bank>(bank);
-  if (fits<T>(b, offset)) std::memcpy(b->data + offset, &value, sizeof(T));
+  T stored = static_cast<T>(value);
+  if (fits<T>(b, offset)) std::memcpy(b->data + offset, &stored, sizeof(T));
 }
 
 }  // namespace
 
 int32_t peekByte(int32_t bank, int32_t offset) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedPeekByte(bank, offset);
-  return load<uint8_t>(bank, offset);
+  return peek<uint8_t, int32_t, checkedPeekByte>(bank, offset);
 }
 int32_t peekShort(int32_t bank, int32_t offset) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedPeekShort(bank, offset);
-  return load<uint16_t>(bank, offset);
+  return peek<uint16_t, int32_t, checkedPeekShort>(bank, offset);
 }
 int32_t peekInt(int32_t bank, int32_t offset) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedPeekInt(bank, offset);
-  return load<int32_t>(bank, offset);
+  return peek<int32_t, int32_t, checkedPeekInt>(bank, offset);
 }
 float peekFloat(int32_t bank, int32_t offset) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedPeekFloat(bank, offset);
-  return load<float>(bank, offset);
+  return peek<float, float, checkedPeekFloat>(bank, offset);
 }
 void pokeByte(int32_t bank, int32_t offset, int32_t value) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedPokeByte(bank, offset, value);
-  store<uint8_t>(bank, offset, static_cast<uint8_t>(value));
+  poke<uint8_t, int32_t, checkedPokeByte>(bank, offset, value);
 }
 void pokeShort(int32_t bank, int32_t offset, int32_t value) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedPokeShort(bank, offset, value);
-  store<uint16_t>(bank, offset, static_cast<uint16_t>(value));
+  poke<uint16_t, int32_t, checkedPokeShort>(bank, offset, value);
 }
 void pokeInt(int32_t bank, int32_t offset, int32_t value) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedPokeInt(bank, offset, value);
-  store<int32_t>(bank, offset, value);
+  poke<int32_t, int32_t, checkedPokeInt>(bank, offset, value);
 }
 void pokeFloat(int32_t bank, int32_t offset, float value) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedPokeFloat(bank, offset, value);
-  store<float>(bank, offset, value);
+  poke<float, float, checkedPokeFloat>(bank, offset, value);
 }
