@@ -138,7 +138,8 @@ void benchDepth(int depth) {
   SDL_FreeSurface(sb);
 }
 
-// The pixel commands as compiled code calls them: one call per pixel over a locked back buffer.
+// The pixel commands as compiled code calls them: one call per pixel over 640 x 480 of a locked back
+// buffer of a full-screen display (a window takes the desktop format whatever the depth).
 struct {
   void (*graphics)(int, int, int, int);
   void (*lockBuffer)(int);
@@ -149,7 +150,7 @@ struct {
 
 void benchCommands() {
   for (int depth : {16, 32}) {
-    cmd.graphics(640, 480, depth, 2);
+    cmd.graphics(1024, 768, depth, 1);  // full screen: the depth asked for
     cmd.lockBuffer(0);
     std::vector<uint8_t> raw(640 * 480 * 4);
     const int bpp = depth / 8;
@@ -171,7 +172,7 @@ void benchCommands() {
     auto [w, r, s] = timeAll<3>(10, {writes, reads, stores});
     cmd.unlockBuffer(0);
     sink = check + raw[5];
-    std::printf("commands on a %d-bit back buffer, 640 x 480\n", depth);
+    std::printf("commands on a %d-bit back buffer, 640 x 480 of it\n", depth);
     report("WritePixelFast command per call", w / (640 * 480), "raw store", s / (640 * 480), false);
     report("ReadPixelFast command per call", r / (640 * 480), "raw store", s / (640 * 480), false);
   }
