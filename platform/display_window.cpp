@@ -189,6 +189,17 @@ void restoreWindow(PlatformRuntime& p) {
   if (!ds.saved.shown) SDL_HideWindow(p.window);
 }
 
+// Makes the window the mode's size at the display's origin, the area the mode will show. A window
+// manager enlarges a full-screen window by itself, but without one (a kiosk X session) nothing does:
+// the window would keep its size while SDL takes it for the mode's size and draws for that size, so the
+// screen would show a corner of the picture in a small window.
+void coverDisplay(SDL_Window* w, int display, int width, int height) {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) bounds = SDL_Rect{0, 0, width, height};
+  SDL_SetWindowSize(w, width, height);
+  SDL_SetWindowPosition(w, bounds.x, bounds.y);
+}
+
 Graphics* openFullScreen(PlatformRuntime& p, int width, int height, int depth) {
   if (!p.window || !p.currentDriver) return nullptr;
   const DisplayDriver& driver = *p.currentDriver;
@@ -210,8 +221,7 @@ Graphics* openFullScreen(PlatformRuntime& p, int width, int height, int depth) {
   SDL_GetWindowPosition(p.window, &ds.saved.x, &ds.saved.y);
   SDL_GetWindowSize(p.window, &ds.saved.w, &ds.saved.h);
 
-  SDL_SetWindowPosition(p.window, SDL_WINDOWPOS_CENTERED_DISPLAY(driver.sdlDisplay),
-                        SDL_WINDOWPOS_CENTERED_DISPLAY(driver.sdlDisplay));
+  coverDisplay(p.window, driver.sdlDisplay, width, height);
   if (SDL_SetWindowDisplayMode(p.window, &mode) != 0) {
     restoreWindow(p);
     return nullptr;
