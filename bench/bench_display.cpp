@@ -3,7 +3,9 @@
 //  - solid Rect fills (100 x 80) against SDL_FillRect;
 //  - CopyRect of 640 x 480 against memcpy and SDL_BlitSurface between the same buffers;
 //  - Line against a plain Bresenham loop of raw stores;
-//  - WritePixelFast per pixel against a raw store loop.
+//  - WritePixelFast per pixel against a raw store loop;
+//  - the WritePixelFast and ReadPixelFast commands, called through the addresses a host gets from the
+//    symbol walk as compiled code calls them, inside a real run, against the same raw stores.
 // Targets: fills and solid copies >= 1.0 x SDL and within 2 x of memset/memcpy; WritePixelFast within
 // 3 x of the raw store. Ratios are baseline time / our time for "x SDL" (higher is faster) and our time
 // / baseline time for "x memset" and the like (lower is better).
@@ -15,11 +17,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "bench_symbols.h"
 #include "canvas_view.h"
 #include "gfx/canvas.h"
 #include "gfx/draw.h"
 #include "gfx/pixel_format.h"
+#include "krandle/host.h"
+#include "runtime/quiet_debugger.h"
 
 namespace {
 
@@ -130,10 +138,61 @@ void benchDepth(int depth) {
   SDL_FreeSurface(sb);
 }
 
+// The pixel commands as compiled code calls them: one call per pixel over 640 x 480 of a locked back
+// buffer of a full-screen display (a window takes the desktop format whatever the depth).
+struct {
+  void (*graphics)(int, int, int, int);
+  void (*lockBuffer)(int);
+  void (*unlockBuffer)(int);
+  void (*writePixelFast)(int, int, int, int);
+  int (*readPixelFast)(int, int, int);
+} cmd;
+
+void benchCommands() {
+  for (int depth : {16, 32}) {
+    cmd.graphics(1024, 768, depth, 1);  // full screen: the depth asked for
+    cmd.lockBuffer(0);
+    std::vector<uint8_t> raw(640 * 480 * 4);
+    const int bpp = depth / 8;
+    uint32_t check = 0;
+    auto writes = [&] {
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) cmd.writePixelFast(x, y, x * y, 0);
+    };
+    auto reads = [&] {
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) check += cmd.readPixelFast(x, y, 0);
+    };
+    auto stores = [&] {
+      for (int y = 0; y < 480; ++y) {
+        uint8_t* row = raw.data() + y * 640 * bpp;
+        for (int x = 0; x < 640; ++x) storePixel(row + x * bpp, bpp, static_cast<uint32_t>(x * y));
+      }
+    };
+    auto [w, r, s] = timeAll<3>(10, {writes, reads, stores});
+    cmd.unlockBuffer(0);
+    sink = check + raw[5];
+    std::printf("commands on a %d-bit back buffer, 640 x 480 of it\n", depth);
+    report("WritePixelFast command per call", w / (640 * 480), "raw store", s / (640 * 480), false);
+    report("ReadPixelFast command per call", r / (640 * 480), "raw store", s / (640 * 480), false);
+  }
+}
+
 }  // namespace
 
 int main() {
   benchDepth(16);
   benchDepth(32);
+
+  krandle::HostRuntime* host = runtimeGetRuntime();
+  std::map<std::string, int> symbols = walkSymbols(host);
+  if (!lookUp(symbols, cmd.graphics, "Graphics%width%height%depth=0%mode=0") ||
+      !lookUp(symbols, cmd.lockBuffer, "LockBuffer%buffer=0") ||
+      !lookUp(symbols, cmd.unlockBuffer, "UnlockBuffer%buffer=0") ||
+      !lookUp(symbols, cmd.writePixelFast, "WritePixelFast%x%y%argb%buffer=0") ||
+      !lookUp(symbols, cmd.readPixelFast, "%ReadPixelFast%x%y%buffer=0"))
+    return 1;
+  QuietDebugger debugger;
+  host->execute(benchCommands, "", &debugger, false, 0);
   return 0;
 }

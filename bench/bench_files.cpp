@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench_symbols.h"
 #include "core/strings.h"
 #include "krandle/host.h"
 #include "runtime/quiet_debugger.h"
@@ -120,23 +121,11 @@ struct ErrorPrinter : QuietDebugger {
   void debugError(const char* m) override { std::fprintf(stderr, "error: %s\n", m); }
 };
 
-template <typename F>
-bool lookUp(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
-  auto it = symbols.find(declaration);
-  if (it == symbols.end()) {
-    std::fprintf(stderr, "missing command %s\n", declaration);
-    return false;
-  }
-  f = reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
-  return true;
-}
-
 }  // namespace
 
 int main() {
   krandle::HostRuntime* host = runtimeGetRuntime();
-  std::map<std::string, int> symbols;
-  while (const char* d = host->nextSym()) symbols[d] = host->symValue(d);
+  std::map<std::string, int> symbols = walkSymbols(host);
   bool ok = lookUp(symbols, cmd.writeFile, "%WriteFile$filename") &&
             lookUp(symbols, cmd.readFile, "%ReadFile$filename") &&
             lookUp(symbols, cmd.closeFile, "CloseFile%file_stream") &&

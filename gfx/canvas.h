@@ -58,12 +58,38 @@ class Canvas {
            static_cast<unsigned>(y) < static_cast<unsigned>(rect.bottom);
   }
   uint8_t* pixelAddress(int x, int y) const { return pixels_ + y * pitch_ + x * format.bytesPerPixel; }
+  // The 32-bit and 5-6-5 layouts are stored inline; the others through the format's routines.
   uint32_t readPixelFast(int x, int y) const {
-    return inside(x, y) ? format.point(format, pixelAddress(x, y)) : format.unpack(maskColor);
+    if (!inside(x, y)) return format.unpack(maskColor);
+    const uint8_t* row = pixels_ + y * pitch_;
+    switch (format.family) {
+      case PixelFamily::XRGB8888:
+        return pointXRGB8888(row + x * 4);
+      case PixelFamily::ARGB8888:
+        return pointARGB8888(row + x * 4);
+      case PixelFamily::RGB565:
+        return pointRGB565(row + x * 2);
+      default:
+        return format.point(format, pixelAddress(x, y));
+    }
   }
   void writePixelFast(int x, int y, uint32_t argb) {
     if (!inside(x, y)) return;
-    format.plot(format, pixelAddress(x, y), argb);
+    uint8_t* row = pixels_ + y * pitch_;
+    switch (format.family) {
+      case PixelFamily::XRGB8888:
+        plotXRGB8888(row + x * 4, argb);
+        break;
+      case PixelFamily::ARGB8888:
+        plotARGB8888(row + x * 4, argb);
+        break;
+      case PixelFamily::RGB565:
+        plotRGB565(row + x * 2, argb);
+        break;
+      default:
+        format.plot(format, pixelAddress(x, y), argb);
+        break;
+    }
     touch();
   }
   void copyPixel(int dx, int dy, Canvas& source, int sx, int sy);

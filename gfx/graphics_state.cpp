@@ -16,6 +16,13 @@ void selectBuffer(Canvas* canvas) {
   canvas->font = gfxState.currentFont;
 }
 
+Canvas* checkedBufferArgDirect(int32_t handle) noexcept {
+  if (!handle) return gfxState.currentBuffer;
+  Canvas* c = bufferArgUnchecked(handle);
+  if (!(gfxState.graphics && gfxState.graphics->isCanvas(c))) raiseErrorDirect("Buffer does not exist");
+  return c;
+}
+
 Canvas* bufferArg(int32_t handle) {
   if (!handle) return gfxState.currentBuffer;
   Canvas* c = bufferArgUnchecked(handle);

@@ -7,6 +7,7 @@
 #include "gfx/canvas.h"
 #include "gfx/graphics.h"
 #include "platform/platform_runtime.h"
+#include "runtime/kr_error.h"
 
 struct Image;
 
@@ -25,7 +26,8 @@ struct GraphicsState {
   std::set<Image*> images;                 // live images
   Canvas* inputBacking = nullptr;          // canvas used by Input
 };
-extern GraphicsState gfxState;
+// Hidden inside the library, so the per-pixel commands reach the current buffer with one load.
+extern __attribute__((visibility("hidden"))) GraphicsState gfxState;
 
 // Makes canvas the current buffer: text cursor (0, 0); on the canvas origin (0, 0), viewport the whole
 // canvas, colour currentColor, clear colour clsColor, font currentFont.
@@ -47,5 +49,14 @@ Canvas* bufferArg(int32_t handle);
 inline Canvas* bufferArgUnchecked(int32_t handle) {
   return handle ? reinterpret_cast<Canvas*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)))
                 : gfxState.currentBuffer;
+}
+// The buffer argument of the fast pixel commands, which are registered without a thunk: unchecked
+// outside debug mode; in debug mode a handle that is no canvas of the display is reported as "Buffer
+// does not exist" (leaving the compiled code directly) instead of being read or written through.
+Canvas* checkedBufferArgDirect(int32_t handle) noexcept;
+inline Canvas* fastBufferArg(int32_t handle) noexcept {
+  if (debugMode) [[unlikely]]
+    return checkedBufferArgDirect(handle);
+  return bufferArgUnchecked(handle);
 }
 inline int32_t handleOf(const void* p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p)); }

@@ -13,37 +13,15 @@ KR_PIXEL_CALL uint32_t pointGeneric(const PixelFormat& f, const uint8_t* a) {
   return f.unpack(loadPixel(a, B));
 }
 
-// 5-6-5 with the masks folded in as constants.
-KR_PIXEL_CALL void plot565(const PixelFormat&, uint8_t* a, uint32_t c) {
-  *reinterpret_cast<uint16_t*>(a) =
-      static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
-}
-KR_PIXEL_CALL uint32_t point565(const PixelFormat&, const uint8_t* a) {
-  uint32_t p = *reinterpret_cast<const uint16_t*>(a);
-  return 0xFF000000u | ((p & 0xF800) << 8) | ((p & 0x07E0) << 5) | ((p & 0x001F) << 3);
-}
-
-// The standard 8-8-8 layouts need no channel arithmetic.
-KR_PIXEL_CALL void plot888(const PixelFormat&, uint8_t* a, uint32_t c) {
-  a[0] = static_cast<uint8_t>(c);
-  a[1] = static_cast<uint8_t>(c >> 8);
-  a[2] = static_cast<uint8_t>(c >> 16);
-}
-KR_PIXEL_CALL uint32_t point888(const PixelFormat&, const uint8_t* a) {
-  return 0xFF000000u | a[0] | (a[1] << 8) | (a[2] << 16);
-}
-KR_PIXEL_CALL void plotX888(const PixelFormat&, uint8_t* a, uint32_t c) {
-  *reinterpret_cast<uint32_t*>(a) = c & 0x00FFFFFF;
-}
-KR_PIXEL_CALL uint32_t pointX888(const PixelFormat&, const uint8_t* a) {
-  return 0xFF000000u | *reinterpret_cast<const uint32_t*>(a);
-}
-KR_PIXEL_CALL void plotA888(const PixelFormat&, uint8_t* a, uint32_t c) {
-  *reinterpret_cast<uint32_t*>(a) = c;
-}
-KR_PIXEL_CALL uint32_t pointA888(const PixelFormat&, const uint8_t* a) {
-  return *reinterpret_cast<const uint32_t*>(a);
-}
+// The routines of the families with stores and loads of their own.
+KR_PIXEL_CALL void plot565(const PixelFormat&, uint8_t* a, uint32_t c) { plotRGB565(a, c); }
+KR_PIXEL_CALL uint32_t point565(const PixelFormat&, const uint8_t* a) { return pointRGB565(a); }
+KR_PIXEL_CALL void plot888(const PixelFormat&, uint8_t* a, uint32_t c) { plotRGB888(a, c); }
+KR_PIXEL_CALL uint32_t point888(const PixelFormat&, const uint8_t* a) { return pointRGB888(a); }
+KR_PIXEL_CALL void plotX888(const PixelFormat&, uint8_t* a, uint32_t c) { plotXRGB8888(a, c); }
+KR_PIXEL_CALL uint32_t pointX888(const PixelFormat&, const uint8_t* a) { return pointXRGB8888(a); }
+KR_PIXEL_CALL void plotA888(const PixelFormat&, uint8_t* a, uint32_t c) { plotARGB8888(a, c); }
+KR_PIXEL_CALL uint32_t pointA888(const PixelFormat&, const uint8_t* a) { return pointARGB8888(a); }
 
 // Shifts of one channel: right = base + 8 - N, left = L (lowest set bit); a zero mask gives (base, 0).
 void channelShifts(uint32_t mask, int base, uint8_t* out) {
@@ -72,14 +50,15 @@ bool PixelFormat::setup(int bits, uint32_t a, uint32_t r, uint32_t g, uint32_t b
   channelShifts(g, 8, shifts + 4);
   channelShifts(b, 0, shifts + 6);
   bool std888 = r == 0xFF0000 && g == 0xFF00 && b == 0xFF;
+  family = PixelFamily::Generic;
   if (bits == 16 && a == 0 && r == 0xF800 && g == 0x07E0 && b == 0x001F) {
-    plot = plot565, point = point565;
+    plot = plot565, point = point565, family = PixelFamily::RGB565;
   } else if (bits == 24 && std888 && a == 0) {
-    plot = plot888, point = point888;
+    plot = plot888, point = point888, family = PixelFamily::RGB888;
   } else if (bits == 32 && std888 && a == 0) {
-    plot = plotX888, point = pointX888;
+    plot = plotX888, point = pointX888, family = PixelFamily::XRGB8888;
   } else if (bits == 32 && std888 && a == 0xFF000000u) {
-    plot = plotA888, point = pointA888;
+    plot = plotA888, point = pointA888, family = PixelFamily::ARGB8888;
   } else if (bits == 16) {
     plot = plotGeneric<2>, point = pointGeneric<2>;
   } else if (bits == 24) {

@@ -8,6 +8,34 @@
 #include <cstdint>
 
 struct PixelFormat;
+
+// The layout families that have plot and point routines of their own. Per-pixel paths that are
+// called once per pixel (WritePixelFast, ReadPixelFast) branch on it to store the common layouts
+// inline and call plot or point only for the others.
+enum class PixelFamily : uint8_t { Generic, RGB565, RGB888, XRGB8888, ARGB8888 };
+
+// The stores and loads of those families: 5-6-5 with the masks as constants; the standard 8-8-8
+// layouts need no channel arithmetic.
+inline void plotRGB565(uint8_t* a, uint32_t c) {
+  *reinterpret_cast<uint16_t*>(a) =
+      static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
+inline uint32_t pointRGB565(const uint8_t* a) {
+  uint32_t p = *reinterpret_cast<const uint16_t*>(a);
+  return 0xFF000000u | ((p & 0xF800) << 8) | ((p & 0x07E0) << 5) | ((p & 0x001F) << 3);
+}
+inline void plotRGB888(uint8_t* a, uint32_t c) {
+  a[0] = static_cast<uint8_t>(c);
+  a[1] = static_cast<uint8_t>(c >> 8);
+  a[2] = static_cast<uint8_t>(c >> 16);
+}
+inline uint32_t pointRGB888(const uint8_t* a) { return 0xFF000000u | a[0] | (a[1] << 8) | (a[2] << 16); }
+inline void plotXRGB8888(uint8_t* a, uint32_t c) { *reinterpret_cast<uint32_t*>(a) = c & 0x00FFFFFF; }
+inline uint32_t pointXRGB8888(const uint8_t* a) {
+  return 0xFF000000u | *reinterpret_cast<const uint32_t*>(a);
+}
+inline void plotARGB8888(uint8_t* a, uint32_t c) { *reinterpret_cast<uint32_t*>(a) = c; }
+inline uint32_t pointARGB8888(const uint8_t* a) { return *reinterpret_cast<const uint32_t*>(a); }
 // On i386 the routines take their arguments in registers: they are called once per pixel.
 #if defined(__i386__)
 #define KR_PIXEL_CALL __attribute__((regparm(3)))
@@ -26,6 +54,7 @@ struct PixelFormat {
   uint8_t shifts[8] = {};
   PlotFn plot = nullptr;
   PointFn point = nullptr;
+  PixelFamily family = PixelFamily::Generic;  // which routines plot and point are
 
   // Sets up the format from its depth and channel masks (contiguous runs of bits). Returns false for a
   // depth other than 16, 24 or 32.

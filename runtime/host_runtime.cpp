@@ -9,12 +9,18 @@
 #include "runtime/kr_error.h"
 #include "runtime/module_lifecycle.h"
 #include "runtime/symbol_registry.h"
+#include "runtime/thunk.h"
 
 bool debugMode = false;
 
 void raiseError(const char* message) {
   if (message && currentPlatform) currentPlatform->runtimeError(message);
   throw krEx{message};
+}
+
+void raiseErrorDirect(const char* message) noexcept {
+  if (message && currentPlatform) currentPlatform->runtimeError(message);
+  leaveCompiledCode(ThunkExit::KrEx, message);
 }
 
 namespace {

@@ -8,11 +8,16 @@ struct krEx {
   const char* message;
 };
 
-// The debug flag of the current run; handle and range checks run only while it is set.
-extern bool debugMode;
+// The debug flag of the current run; handle and range checks run only while it is set. Hidden inside
+// the library, so the per-call fast paths of the commands read it without a lookup in the GOT.
+extern __attribute__((visibility("hidden"))) bool debugMode;
 
 // Reports `message` (if not null) through the platform's runtimeError, then throws krEx carrying it.
 [[noreturn]] void raiseError(const char* message);
+
+// The same for commands registered without a thunk (noexcept): reports `message`, then leaves the
+// compiled code directly, as a thunk does after catching krEx.
+[[noreturn, gnu::cold]] void raiseErrorDirect(const char* message) noexcept;
 
 // Throws krEx with no message: the program ends quietly.
 [[noreturn]] inline void endQuietly() { throw krEx{nullptr}; }

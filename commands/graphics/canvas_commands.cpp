@@ -11,13 +11,6 @@
 
 namespace {
 
-// The fast pixel commands use their buffer unchecked outside debug mode; in debug mode a handle that
-// is not a canvas of the display is reported like every other buffer argument instead of being read
-// or written through.
-inline Canvas* fastBufferArg(int32_t handle) {
-  return debugMode ? bufferArg(handle) : bufferArgUnchecked(handle);
-}
-
 void lockBuffer(int32_t buffer) {
   if (Canvas* c = bufferArg(buffer)) c->lock();
 }
@@ -35,22 +28,14 @@ void writePixel(int32_t x, int32_t y, int32_t argb, int32_t buffer) {
   if (Canvas* c = bufferArg(buffer)) c->writePixel(x, y, static_cast<uint32_t>(argb));
 }
 
-int32_t readPixelFast(int32_t x, int32_t y, int32_t buffer) {
-  Canvas* c = fastBufferArg(buffer);
-  return c ? static_cast<int32_t>(c->readPixelFast(x, y)) : 0;
-}
-
-void writePixelFast(int32_t x, int32_t y, int32_t argb, int32_t buffer) {
-  if (Canvas* c = fastBufferArg(buffer)) c->writePixelFast(x, y, static_cast<uint32_t>(argb));
-}
-
 void copyPixel(int32_t sx, int32_t sy, int32_t source, int32_t dx, int32_t dy, int32_t dest) {
   Canvas* s = bufferArg(source);
   Canvas* d = bufferArg(dest);
   if (s && d) d->copyPixel(dx, dy, *s, sx, sy);
 }
 
-void copyPixelFast(int32_t sx, int32_t sy, int32_t source, int32_t dx, int32_t dy, int32_t dest) {
+// Cannot fail outside debug mode: registered without a thunk.
+void copyPixelFast(int32_t sx, int32_t sy, int32_t source, int32_t dx, int32_t dy, int32_t dest) noexcept {
   Canvas* s = fastBufferArg(source);
   Canvas* d = fastBufferArg(dest);
   if (s && d) d->copyPixelFast(dx, dy, *s, sx, sy);

@@ -11,3 +11,8 @@ void transformCommands_register(RegisterFn fn);  // image transforms (5)
 void fontCommands_register(RegisterFn fn);       // fonts and Text (8)
 void consoleCommands_register(RegisterFn fn);    // Print, Write, Input, Locate, pointer (6)
 void movieCommands_register(RegisterFn fn);      // movies (6)
+
+// The per-pixel commands, in a file of their own (pixel_fast_commands.cpp); hidden inside the library.
+__attribute__((visibility("hidden"))) int32_t readPixelFast(int32_t x, int32_t y, int32_t buffer) noexcept;
+__attribute__((visibility("hidden"))) void writePixelFast(int32_t x, int32_t y, int32_t argb,
+                                                          int32_t buffer) noexcept;

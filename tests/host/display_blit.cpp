@@ -4,6 +4,7 @@
 // and fills of odd sizes and offsets (the vector loops' heads and tails).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "gfx/canvas.h"
@@ -117,5 +118,48 @@ TEST_P(BlitAtDepth, FillsCoverExactlyTheirRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, BlitAtDepth, ::testing::Values(16, 24, 32));
+
+// WritePixelFast and ReadPixelFast store the common layouts inline: every layout family, and layouts
+// handled only by the format's generic routines, must give exactly the bytes and colours of plot and
+// point. A write outside the surface changes nothing, not even the drawing count.
+TEST(FastPixels, MatchTheFormatRoutinesInEveryLayout) {
+  struct Layout {
+    int depth;
+    uint32_t a, r, g, b;
+  };
+  const Layout kLayouts[] = {
+      {16, 0, 0xF800, 0x07E0, 0x001F},            // 5-6-5
+      {24, 0, 0xFF0000, 0xFF00, 0xFF},            // 8-8-8
+      {32, 0, 0xFF0000, 0xFF00, 0xFF},            // X-8-8-8
+      {32, 0xFF000000u, 0xFF0000, 0xFF00, 0xFF},  // A-8-8-8
+      {32, 0, 0xFF, 0xFF00, 0xFF0000},            // blue and red exchanged (generic)
+      {16, 0x8000, 0x7C00, 0x03E0, 0x001F},       // 1-5-5-5 (generic)
+      {24, 0, 0xFF, 0xFF00, 0xFF0000},            // 24-bit, blue and red exchanged (generic)
+  };
+  const uint32_t kColours[] = {0xFFFFFFFF, 0x00000000, 0x80123456, 0x7FEDCBA9, 0xFF0000FF, 0x0100FF00};
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(testing::Message() << l.depth << " bits, red mask " << std::hex << l.r);
+    PixelFormat f;
+    ASSERT_TRUE(f.setup(l.depth, l.a, l.r, l.g, l.b));
+    Canvas c(nullptr, 8, 2, f, 0);
+    for (int i = 0; i < 6; ++i) {
+      uint32_t mods = c.mods();
+      c.writePixelFast(i + 1, 1, kColours[i]);
+      EXPECT_NE(c.mods(), mods);
+      uint8_t expected[4] = {};
+      f.plot(f, expected, kColours[i]);
+      EXPECT_EQ(0, std::memcmp(c.pixelAddress(i + 1, 1), expected, f.bytesPerPixel)) << "colour " << i;
+      EXPECT_EQ(c.readPixelFast(i + 1, 1), f.point(f, expected)) << "colour " << i;
+    }
+    EXPECT_EQ(c.readPixelFast(0, 0), f.point(f, c.pixelAddress(0, 0)));  // untouched pixel
+    uint32_t mods = c.mods();
+    Pixels before = snapshot(c);
+    c.writePixelFast(8, 0, 0xFFFFFFFF);
+    c.writePixelFast(0, -1, 0xFFFFFFFF);
+    EXPECT_EQ(c.mods(), mods);
+    EXPECT_EQ(snapshot(c), before);
+    EXPECT_EQ(c.readPixelFast(-1, 0), c.maskColorUnpacked());
+  }
+}
 
 }  // namespace

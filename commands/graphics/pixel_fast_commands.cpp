@@ -1,0 +1,17 @@
+// ReadPixelFast and WritePixelFast: raw pixel access at surface coordinates, called once per pixel.
+//
+// Outside debug mode they cannot fail, so they are noexcept and compiled code calls them directly,
+// without a thunk; in debug mode a bad buffer leaves the compiled code directly. This file is built
+// without stack realignment: the calls they make (the debug-mode check, the format's plot or point
+// routine for the uncommon layouts) realign for themselves where they need to.
+#include "commands/graphics/graphics_parts.h"
+#include "gfx/graphics_state.h"
+
+int32_t readPixelFast(int32_t x, int32_t y, int32_t buffer) noexcept {
+  const Canvas* c = fastBufferArg(buffer);
+  return c ? static_cast<int32_t>(c->readPixelFast(x, y)) : 0;
+}
+
+void writePixelFast(int32_t x, int32_t y, int32_t argb, int32_t buffer) noexcept {
+  if (Canvas* c = fastBufferArg(buffer)) c->writePixelFast(x, y, static_cast<uint32_t>(argb));
+}
