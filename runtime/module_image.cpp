@@ -74,7 +74,15 @@ bool readTable(Reader& r, const char* what, size_t codeSize, size_t span, std::v
 }
 
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                            static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  out.insert(out.end(), bytes, bytes + 4);
+}
+
+size_t tableSize(const std::vector<ImageEntry>& table) {
+  size_t n = 4;
+  for (const ImageEntry& e : table) n += e.name.size() + 5;
+  return n;
 }
 
 void putTable(std::vector<uint8_t>& out, const std::vector<ImageEntry>& table) {
@@ -108,6 +116,8 @@ bool parseModuleImage(const uint8_t* data, size_t size, ModuleImage& out, std::s
 
 std::vector<uint8_t> serializeModuleImage(const ModuleImage& image) {
   std::vector<uint8_t> out;
+  out.reserve(4 + image.code.size() + tableSize(image.symbols) + tableSize(image.relative) +
+              tableSize(image.absolute));
   putU32(out, static_cast<uint32_t>(image.code.size()));
   out.insert(out.end(), image.code.begin(), image.code.end());
   putTable(out, image.symbols);
