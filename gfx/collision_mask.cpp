@@ -38,20 +38,40 @@ bool masksCollide(const PlacedMask& a, const PlacedMask& b) {
   const uint32_t endMask = rightMask[last & 31];
   const int words = (last >> 5) - firstWord;
   // When the overlap ends in a P word that only Q's previous word reaches, Q's row has no word at index
-  // `words`: its contribution is the carry alone, and the word is not read (it would lie past the row).
+  // `words`: its contribution is the carry alone. That word is then not read (it would lie past the row):
+  // word 0 is read in its place and cleared by tailKeep.
   const bool tailInRow = words < q.pitch;
+  const int tail = tailInRow ? words : 0;
+  const uint32_t tailKeep = tailInRow ? ~0u : 0u;
+  // The bits of a Q word that spill into the next P word: w << (32 - shift), and nothing when shift is 0.
+  const int carryShift = 31 - shift;
 
-  for (int r = top; r < bottom; ++r) {
-    const uint32_t* pw = p.bits + static_cast<intptr_t>(r) * p.pitch + firstWord;
-    const uint32_t* qw = q.bits + static_cast<intptr_t>(r + qRow) * q.pitch;
+  const uint32_t* pw = p.bits + static_cast<intptr_t>(top) * p.pitch + firstWord;
+  const uint32_t* qw = q.bits + static_cast<intptr_t>(top + qRow) * q.pitch;
+  const int rows = bottom - top;
+  // Most sprites are at most 64 pixels wide, so the overlap spans one or two P words: those rows are
+  // tested without an inner loop or branches, and only a hit leaves the loop.
+  if (words == 0) {
+    for (int r = 0; r < rows; ++r, pw += p.pitch, qw += q.pitch)
+      if (endMask & pw[0] & (qw[0] >> shift)) return true;
+    return false;
+  }
+  if (words == 1) {
+    for (int r = 0; r < rows; ++r, pw += p.pitch, qw += q.pitch) {
+      const uint32_t w = qw[0];
+      const uint32_t next = ((qw[tail] & tailKeep) >> shift) | ((w << carryShift) << 1);
+      if ((pw[0] & (w >> shift)) | (endMask & pw[1] & next)) return true;
+    }
+    return false;
+  }
+  for (int r = 0; r < rows; ++r, pw += p.pitch, qw += q.pitch) {
     uint32_t carry = 0;
     for (int i = 0; i < words; ++i) {
       const uint32_t w = qw[i];
       if (((w >> shift) | carry) & pw[i]) return true;
-      carry = shift ? w << (32 - shift) : 0;
+      carry = (w << carryShift) << 1;
     }
-    const uint32_t w = tailInRow ? qw[words] : 0;
-    if (endMask & ((w >> shift) | carry) & pw[words]) return true;
+    if (endMask & (((qw[tail] & tailKeep) >> shift) | carry) & pw[words]) return true;
   }
   return false;
 }

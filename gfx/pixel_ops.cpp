@@ -3,6 +3,8 @@
 // with 16-byte stores every 48 bytes).
 #include "gfx/pixel_ops.h"
 
+#include "gfx/pixel_ops_avx512.h"
+
 #include <emmintrin.h>
 
 #include <cstddef>
@@ -229,6 +231,10 @@ void copyPixelsKeyed(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitc
   if (w <= 0 || h <= 0) return;
   key &= keyMask;
   bool backward = overlapsForward(dst, src, dstPitch, srcPitch, w * bpp, h);
+  if (!backward && maskedStoresAvailable()) {
+    if (bpp == 4) return copyKeyed32Masked(dst, dstPitch, src, srcPitch, w, h, key, keyMask);
+    if (bpp == 2) return copyKeyed16Masked(dst, dstPitch, src, srcPitch, w, h, key, keyMask);
+  }
   for (int j = 0; j < h; ++j) {
     int y = backward ? h - 1 - j : j;
     uint8_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
