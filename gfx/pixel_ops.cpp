@@ -3,12 +3,12 @@
 // with 16-byte stores every 48 bytes).
 #include "gfx/pixel_ops.h"
 
-#include "gfx/pixel_ops_avx512.h"
-
 #include <emmintrin.h>
 
 #include <cstddef>
 #include <cstring>
+
+#include "gfx/pixel_ops_avx512.h"
 
 namespace {
 

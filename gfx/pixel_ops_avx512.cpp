@@ -7,13 +7,17 @@
 
 #define KR_MASKED_STORES __attribute__((target("avx2,avx512f,avx512vl,avx512bw")))
 
-bool maskedStoresAvailable() {
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-  }();
-  return available;
+namespace {
+bool supported() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
 }
+bool useMaskedStores = supported();
+}  // namespace
+
+bool maskedStoresAvailable() { return useMaskedStores; }
+
+void allowMaskedStores(bool allowed) { useMaskedStores = allowed && supported(); }
 
 KR_MASKED_STORES void copyKeyed32Masked(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int w,
                                         int h, uint32_t key, uint32_t keyMask) {

@@ -10,6 +10,7 @@
 #include "gfx/canvas.h"
 #include "gfx/draw.h"
 #include "gfx/pixel_format.h"
+#include "gfx/pixel_ops_avx512.h"
 
 namespace {
 
@@ -62,28 +63,34 @@ const Copy kCopies[] = {
 
 class BlitAtDepth : public ::testing::TestWithParam<int> {};
 
+// Keyed copies have a second set of row loops on processors with lane-masked stores; both are checked.
 TEST_P(BlitAtDepth, CopiesMatchTheReferenceWithinAndBetweenCanvases) {
   PixelFormat f = pixelFormatForDepth(GetParam());
-  for (bool solid : {true, false}) {
-    for (const Copy& k : kCopies) {
-      SCOPED_TRACE(testing::Message() << "solid " << solid << " copy " << k.dx << "," << k.dy << " from "
-                                      << k.sx << "," << k.sy << " size " << k.w << "x" << k.h);
-      Canvas a(nullptr, 47, 33, f, 0), b(nullptr, 47, 33, f, 0);
-      pattern(a, 1);
-      pattern(b, 2);
-      // Between two canvases.
-      Pixels want =
-          reference(snapshot(a), 47, 33, snapshot(b), 47, 33, k.dx, k.dy, k.sx, k.sy, k.w, k.h, solid);
-      a.blit(k.dx, k.dy, b, k.sx, k.sy, k.w, k.h, solid);
-      EXPECT_EQ(snapshot(a), want);
-      // Within one canvas: every source pixel is read before it is overwritten.
-      pattern(a, 3);
-      Pixels before = snapshot(a);
-      want = reference(before, 47, 33, before, 47, 33, k.dx, k.dy, k.sx, k.sy, k.w, k.h, solid);
-      a.blit(k.dx, k.dy, a, k.sx, k.sy, k.w, k.h, solid);
-      EXPECT_EQ(snapshot(a), want);
+  for (bool masked : {true, false}) {
+    allowMaskedStores(masked);
+    for (bool solid : {true, false}) {
+      for (const Copy& k : kCopies) {
+        SCOPED_TRACE(testing::Message()
+                     << "masked stores " << masked << " solid " << solid << " copy " << k.dx << "," << k.dy
+                     << " from " << k.sx << "," << k.sy << " size " << k.w << "x" << k.h);
+        Canvas a(nullptr, 47, 33, f, 0), b(nullptr, 47, 33, f, 0);
+        pattern(a, 1);
+        pattern(b, 2);
+        // Between two canvases.
+        Pixels want =
+            reference(snapshot(a), 47, 33, snapshot(b), 47, 33, k.dx, k.dy, k.sx, k.sy, k.w, k.h, solid);
+        a.blit(k.dx, k.dy, b, k.sx, k.sy, k.w, k.h, solid);
+        EXPECT_EQ(snapshot(a), want);
+        // Within one canvas: every source pixel is read before it is overwritten.
+        pattern(a, 3);
+        Pixels before = snapshot(a);
+        want = reference(before, 47, 33, before, 47, 33, k.dx, k.dy, k.sx, k.sy, k.w, k.h, solid);
+        a.blit(k.dx, k.dy, a, k.sx, k.sy, k.w, k.h, solid);
+        EXPECT_EQ(snapshot(a), want);
+      }
     }
   }
+  allowMaskedStores(true);
 }
 
 // Copies of a megabyte and more take their own paths (one block move for whole buffers, streaming rows
