@@ -50,17 +50,21 @@ bool masksCollide(const PlacedMask& a, const PlacedMask& b) {
   const uint32_t* qw = q.bits + static_cast<intptr_t>(top + qRow) * q.pitch;
   const int rows = bottom - top;
   // Most sprites are at most 64 pixels wide, so the overlap spans one or two P words: those rows are
-  // tested without an inner loop or branches, and only a hit leaves the loop.
+  // tested without an inner loop or branches, and only a hit leaves the loop. The loops run on an end
+  // pointer (a row counter would live on the stack for want of registers).
+  const uint32_t* const pEnd = pw + static_cast<intptr_t>(rows) * p.pitch;
   if (words == 0) {
-    for (int r = 0; r < rows; ++r, pw += p.pitch, qw += q.pitch)
+    for (; pw != pEnd; pw += p.pitch, qw += q.pitch)
       if (endMask & pw[0] & (qw[0] >> shift)) return true;
     return false;
   }
   if (words == 1) {
-    for (int r = 0; r < rows; ++r, pw += p.pitch, qw += q.pitch) {
-      const uint32_t w = qw[0];
-      const uint32_t next = ((qw[tail] & tailKeep) >> shift) | ((w << carryShift) << 1);
-      if ((pw[0] & (w >> shift)) | (endMask & pw[1] & next)) return true;
+    for (; pw != pEnd; pw += p.pitch, qw += q.pitch) {
+      // Q's two words shifted together: the high half lands on P's first word, the low half (the carry
+      // and the shifted tail word) on P's second.
+      const uint64_t pair = ((uint64_t{qw[0]} << 32) | (qw[tail] & tailKeep)) >> shift;
+      if ((pw[0] & static_cast<uint32_t>(pair >> 32)) | (endMask & pw[1] & static_cast<uint32_t>(pair)))
+        return true;
     }
     return false;
   }
