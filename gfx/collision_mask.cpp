@@ -1,6 +1,8 @@
 // The word-shift collision tests on one-bit masks.
 #include "gfx/collision_mask.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 namespace collision {
@@ -20,6 +22,41 @@ const uint32_t rightMask[32] = {
     rightAt(8),  rightAt(9),  rightAt(10), rightAt(11), rightAt(12), rightAt(13), rightAt(14), rightAt(15),
     rightAt(16), rightAt(17), rightAt(18), rightAt(19), rightAt(20), rightAt(21), rightAt(22), rightAt(23),
     rightAt(24), rightAt(25), rightAt(26), rightAt(27), rightAt(28), rightAt(29), rightAt(30), rightAt(31)};
+
+namespace {
+
+// Rows whose overlap spans two P words (most sprites are at most 64 pixels wide), two rows to a
+// register. Each row's pair of words is taken as one 64-bit number, first word high, so that a single
+// shift carries Q's bits from its first word into its second. Q's second word is read only when the row
+// has one (kQHasTail); the last column's mask applies to P's second word.
+template <bool kQHasTail>
+bool twoWordRowsCollide(const uint32_t* pw, int pPitch, const uint32_t* qw, int qPitch, int rows, int shift,
+                        uint32_t endMask) {
+  const __m128i count = _mm_cvtsi32_si128(shift);
+  const __m128i keep = _mm_set_epi32(-1, static_cast<int>(endMask), -1, static_cast<int>(endMask));
+  const __m128i zero = _mm_setzero_si128();
+  auto rowP = [](const uint32_t* w) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)); };
+  auto rowQ = [](const uint32_t* w) {
+    return kQHasTail ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w))
+                     : _mm_cvtsi32_si128(static_cast<int>(w[0]));
+  };
+  // Both 64-bit lanes: swap the words (first word high), shift Q, and keep the common bits.
+  auto common = [&](__m128i pv, __m128i qv) {
+    constexpr int kSwap = _MM_SHUFFLE(2, 3, 0, 1);
+    return _mm_and_si128(_mm_shuffle_epi32(pv, kSwap), _mm_srl_epi64(_mm_shuffle_epi32(qv, kSwap), count));
+  };
+  auto any = [&](__m128i v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, keep), zero)) != 0xFFFF;
+  };
+  for (; rows >= 2; rows -= 2, pw += 2 * pPitch, qw += 2 * qPitch) {
+    const __m128i pv = _mm_unpacklo_epi64(rowP(pw), rowP(pw + pPitch));
+    const __m128i qv = _mm_unpacklo_epi64(rowQ(qw), rowQ(qw + qPitch));
+    if (any(common(pv, qv))) return true;
+  }
+  return rows > 0 && any(common(rowP(pw), rowQ(qw)));
+}
+
+}  // namespace
 
 bool masksCollide(const PlacedMask& a, const PlacedMask& b) {
   // P is the mask with the smaller left edge; Q's words are shifted onto P's word grid.
@@ -49,9 +86,8 @@ bool masksCollide(const PlacedMask& a, const PlacedMask& b) {
   const uint32_t* pw = p.bits + static_cast<intptr_t>(top) * p.pitch + firstWord;
   const uint32_t* qw = q.bits + static_cast<intptr_t>(top + qRow) * q.pitch;
   const int rows = bottom - top;
-  // Most sprites are at most 64 pixels wide, so the overlap spans one or two P words: those rows are
-  // tested without an inner loop or branches, and only a hit leaves the loop. The loops run on an end
-  // pointer (a row counter would live on the stack for want of registers).
+  // Rows of one word need no carry: tested without an inner loop, on an end pointer (a row counter would
+  // live on the stack for want of registers).
   const uint32_t* const pEnd = pw + static_cast<intptr_t>(rows) * p.pitch;
   if (words == 0) {
     for (; pw != pEnd; pw += p.pitch, qw += q.pitch)
@@ -59,14 +95,8 @@ bool masksCollide(const PlacedMask& a, const PlacedMask& b) {
     return false;
   }
   if (words == 1) {
-    for (; pw != pEnd; pw += p.pitch, qw += q.pitch) {
-      // Q's two words shifted together: the high half lands on P's first word, the low half (the carry
-      // and the shifted tail word) on P's second.
-      const uint64_t pair = ((uint64_t{qw[0]} << 32) | (qw[tail] & tailKeep)) >> shift;
-      if ((pw[0] & static_cast<uint32_t>(pair >> 32)) | (endMask & pw[1] & static_cast<uint32_t>(pair)))
-        return true;
-    }
-    return false;
+    return tailInRow ? twoWordRowsCollide<true>(pw, p.pitch, qw, q.pitch, rows, shift, endMask)
+                     : twoWordRowsCollide<false>(pw, p.pitch, qw, q.pitch, rows, shift, endMask);
   }
   for (int r = 0; r < rows; ++r, pw += p.pitch, qw += q.pitch) {
     uint32_t carry = 0;
