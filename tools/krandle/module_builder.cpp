@@ -182,8 +182,12 @@ class Builder {
     return static_cast<uint32_t>(placed_[d.object][s.shndx]) + s.value;
   }
   std::string sectionName(size_t o, uint32_t index) {
-    std::string name =
-        "@" + std::to_string(o) + "." + std::to_string(index) + ":" + obj(o).sections[index].name;
+    std::string name = "@";
+    name += std::to_string(o);
+    name += '.';
+    name += std::to_string(index);
+    name += ':';
+    name += obj(o).sections[index].name;
     if (sectionNames_.insert(name).second)
       sectionSymbols_.push_back({name, static_cast<uint32_t>(placed_[o][index])});
     return name;
