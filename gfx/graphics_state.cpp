@@ -16,17 +16,19 @@ void selectBuffer(Canvas* canvas) {
   canvas->font = gfxState.currentFont;
 }
 
+namespace {
+// Whether a nonzero buffer handle names a canvas of the display.
+bool isBuffer(const Canvas* c) { return gfxState.graphics && gfxState.graphics->isCanvas(c); }
+}  // namespace
+
 Canvas* checkedBufferArgDirect(int32_t handle) noexcept {
-  if (!handle) return gfxState.currentBuffer;
   Canvas* c = bufferArgUnchecked(handle);
-  if (!(gfxState.graphics && gfxState.graphics->isCanvas(c))) raiseErrorDirect("Buffer does not exist");
+  if (handle && !isBuffer(c)) raiseErrorDirect("Buffer does not exist");
   return c;
 }
 
 Canvas* bufferArg(int32_t handle) {
-  if (!handle) return gfxState.currentBuffer;
   Canvas* c = bufferArgUnchecked(handle);
-  if (debugMode && !(gfxState.graphics && gfxState.graphics->isCanvas(c)))
-    raiseError("Buffer does not exist");
+  if (debugMode && handle && !isBuffer(c)) raiseError("Buffer does not exist");
   return c;
 }

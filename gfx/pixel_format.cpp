@@ -69,26 +69,18 @@ bool PixelFormat::setup(int bits, uint32_t a, uint32_t r, uint32_t g, uint32_t b
   return true;
 }
 
-PixelFormat pixelFormatRGB565() {
+namespace {
+PixelFormat formatOf(int bits, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
   PixelFormat f;
-  f.setup(16, 0, 0xF800, 0x07E0, 0x001F);
+  f.setup(bits, a, r, g, b);
   return f;
 }
-PixelFormat pixelFormatRGB24() {
-  PixelFormat f;
-  f.setup(24, 0, 0xFF0000, 0xFF00, 0xFF);
-  return f;
-}
-PixelFormat pixelFormatXRGB32() {
-  PixelFormat f;
-  f.setup(32, 0, 0xFF0000, 0xFF00, 0xFF);
-  return f;
-}
-PixelFormat pixelFormatARGB32() {
-  PixelFormat f;
-  f.setup(32, 0xFF000000u, 0xFF0000, 0xFF00, 0xFF);
-  return f;
-}
+}  // namespace
+
+PixelFormat pixelFormatRGB565() { return formatOf(16, 0, 0xF800, 0x07E0, 0x001F); }
+PixelFormat pixelFormatRGB24() { return formatOf(24, 0, 0xFF0000, 0xFF00, 0xFF); }
+PixelFormat pixelFormatXRGB32() { return formatOf(32, 0, 0xFF0000, 0xFF00, 0xFF); }
+PixelFormat pixelFormatARGB32() { return formatOf(32, 0xFF000000u, 0xFF0000, 0xFF00, 0xFF); }
 PixelFormat pixelFormatForDepth(int depth) {
   switch (depth) {
     case 16:

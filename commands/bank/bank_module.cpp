@@ -18,7 +18,6 @@
 #include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
-#include "runtime/thunk.h"
 
 namespace {
 
