@@ -23,3 +23,30 @@ PKGS=(
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf
 )
 $SUDO apt-get install -y -qq --no-install-recommends "${PKGS[@]}"
+
+# Some x86-64 kernels cannot execute i386 programs ("Exec format error"). Only there, run them under
+# Debian's qemu-user, registered with binfmt_misc as the interpreter of i386 ELF files: everything
+# still works, only slower (benchmark figures are then meaningless).
+probe_dir=$(mktemp -d)
+trap 'rm -rf "$probe_dir"' EXIT
+printf 'int main(void) { return 0; }\n' > "$probe_dir/probe.c"
+gcc -m32 "$probe_dir/probe.c" -o "$probe_dir/probe"
+if ! "$probe_dir/probe" 2> /dev/null; then
+  echo "setup: this kernel cannot run i386 programs; registering qemu-user for them (slower)." >&2
+  $SUDO apt-get install -y -qq --no-install-recommends qemu-user-static
+  binfmt=/proc/sys/fs/binfmt_misc
+  if [ ! -e "$binfmt/register" ]; then
+    $SUDO mount -t binfmt_misc binfmt_misc "$binfmt"
+  fi
+  if [ ! -e "$binfmt/krandle-i386" ] && [ ! -e "$binfmt/qemu-i386" ]; then
+    # i386 ELF executables and shared objects (type 2 or 3, machine 3); F: the interpreter is opened
+    # now, so it works inside chroots and namespaces too.
+    magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+    mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+    echo ":krandle-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F" | $SUDO tee "$binfmt/register" > /dev/null
+  fi
+  if ! "$probe_dir/probe"; then
+    echo "setup: i386 programs still cannot run here, even under qemu-user." >&2
+    exit 1
+  fi
+fi
