@@ -52,11 +52,10 @@ class SocketApi {
   // Stream transfers: a count (0 from receive: the peer closed), kWouldBlock or kSocketFailed.
   virtual int receive(int socket, void* buffer, int count) = 0;
   virtual int send(int socket, const void* buffer, int count) = 0;
-  // Bytes waiting to be read (for a datagram socket: the size of the next datagram); -1 on failure.
+  // Bytes waiting to be read; -1 on failure.
   virtual int pending(int socket) = 0;
 
-  // The full size of the next waiting datagram (0 for an empty one), or kWouldBlock / kSocketFailed.
-  virtual int nextDatagramSize(int socket) = 0;
+  // One datagram (a longer one is cut to `count`): its size, kWouldBlock or kSocketFailed.
   virtual int receiveFrom(int socket, void* buffer, int count, SocketAddress* from) = 0;
   virtual int sendTo(int socket, const void* buffer, int count, SocketAddress to) = 0;
 

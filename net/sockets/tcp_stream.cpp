@@ -1,6 +1,9 @@
 // TCP client and accepted streams.
 #include "net/sockets/tcp_stream.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "net/sockets/tcp_server.h"
 
 namespace {
@@ -30,7 +33,11 @@ TcpStream* TcpStream::connect(SocketContext& context, SocketAddress to, int loca
 }
 
 TcpStream::TcpStream(SocketContext& context, int socket, TcpServer* server)
-    : context_(context), socket_(socket), server_(server), remote_(context.api->peerAddress(socket)) {}
+    : context_(context),
+      socket_(socket),
+      server_(server),
+      remote_(context.api->peerAddress(socket)),
+      readAhead_(new char[kReadAhead]) {}
 
 // Closing never waits: the system sends what is queued in the background, as it does for every
 // socket closed without a lingering time.
@@ -39,15 +46,33 @@ TcpStream::~TcpStream() {
   context_.api->close(socket_);
 }
 
+int TcpStream::takeReadAhead(char* out, int count) {
+  int n = std::min(count, aheadEnd_ - aheadPos_);
+  if (n <= 0) return 0;
+  std::memcpy(out, readAhead_.get() + aheadPos_, static_cast<size_t>(n));
+  aheadPos_ += n;
+  return n;
+}
+
 int TcpStream::read(void* buffer, int count) {
   if (state_ != 0 || count <= 0) return 0;
-  const uint64_t start = socketClockMillis();
   char* p = static_cast<char*>(buffer);
-  int got = 0;
+  int got = takeReadAhead(p, count);
+  if (got == count) return got;
+  const uint64_t start = socketClockMillis();
   while (got < count) {
-    int r = context_.api->receive(socket_, p + got, count - got);
+    int want = count - got;
+    bool direct = want >= kReadAhead;
+    int r = direct ? context_.api->receive(socket_, p + got, want)
+                   : context_.api->receive(socket_, readAhead_.get(), kReadAhead);
     if (r > 0) {
-      got += r;
+      if (direct) {
+        got += r;
+      } else {
+        aheadPos_ = 0;
+        aheadEnd_ = r;
+        got += takeReadAhead(p + got, want);
+      }
       continue;
     }
     if (r == 0) {
@@ -88,13 +113,14 @@ int TcpStream::write(const void* buffer, int count) {
 
 int TcpStream::avail() {
   int n = context_.api->pending(socket_);
-  if (n >= 0) return n;
+  if (n >= 0) return n + (aheadEnd_ - aheadPos_);
   state_ = -1;
   return 0;
 }
 
 int TcpStream::eof() {
   if (state_ != 0) return state_;
+  if (aheadPos_ < aheadEnd_) return 0;
   WaitResult w = context_.api->wait(socket_, WaitFor::Read, 0);
   if (w == WaitResult::TimedOut) return 0;
   if (w == WaitResult::Failed) {

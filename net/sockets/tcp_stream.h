@@ -1,7 +1,11 @@
 // A connected TCP socket as a stream. Reads wait for all the bytes asked for, up to the read time-out
 // for the whole call; a time-out or an error fails the stream for good, a graceful close by the peer
-// marks it closed. Both keep the bytes that did arrive.
+// marks it closed. Both keep the bytes that did arrive. Small reads are served from a read-ahead
+// buffer, so that a run of ReadInts costs one receive per buffer rather than one per value; the bytes
+// in it count as available and are delivered before the stream's state can change.
 #pragma once
+#include <memory>
+
 #include "commands/stream/stream.h"
 #include "net/sockets/socket_context.h"
 
@@ -32,4 +36,9 @@ class TcpStream final : public Stream {
   TcpServer* server_;
   int state_ = 0;  // 0 usable, 1 closed by the peer, -1 failed
   SocketAddress remote_;
+  static constexpr int kReadAhead = 16384;
+  std::unique_ptr<char[]> readAhead_;
+  int aheadPos_ = 0, aheadEnd_ = 0;  // unread bytes are readAhead_[aheadPos_, aheadEnd_)
+
+  int takeReadAhead(char* out, int count);
 };

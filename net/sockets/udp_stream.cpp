@@ -5,10 +5,6 @@
 #include <cstring>
 
 namespace {
-// The largest payload an IPv4 datagram can carry; the receive buffer starts this large so that the
-// usual datagram never makes it grow, and grows only for what a peer actually sends.
-constexpr size_t kUsualDatagram = 65507;
-
 bool timeOver(uint64_t start, int timeout) {
   return socketClockMillis() - start >= static_cast<uint64_t>(std::max(timeout, 0));
 }
@@ -20,9 +16,11 @@ UdpStream* UdpStream::create(SocketContext& context, int port) {
 }
 
 UdpStream::UdpStream(SocketContext& context, int socket)
-    : context_(context), socket_(socket), local_(context.api->localAddress(socket)) {
+    : context_(context),
+      socket_(socket),
+      received_(new char[kReceiveCapacity]),
+      local_(context.api->localAddress(socket)) {
   sender_ = destination_ = local_;
-  received_.reserve(kUsualDatagram);
 }
 
 // A closed datagram socket never lingers; closing is all there is to do.
@@ -30,9 +28,9 @@ UdpStream::~UdpStream() { context_.api->close(socket_); }
 
 int UdpStream::read(void* buffer, int count) {
   if (state_ != 0 || count <= 0) return 0;
-  int n = std::min(count, static_cast<int>(received_.size()) - readPos_);
+  int n = std::min(count, receivedLength_ - readPos_);
   if (n <= 0) return 0;
-  std::memcpy(buffer, received_.data() + readPos_, static_cast<size_t>(n));
+  std::memcpy(buffer, received_.get() + readPos_, static_cast<size_t>(n));
   readPos_ += n;
   return n;
 }
@@ -44,11 +42,11 @@ int UdpStream::write(const void* buffer, int count) {
   return count;
 }
 
-int UdpStream::avail() { return state_ != 0 ? 0 : static_cast<int>(received_.size()) - readPos_; }
+int UdpStream::avail() { return state_ != 0 ? 0 : receivedLength_ - readPos_; }
 
 int UdpStream::eof() {
   if (state_ != 0) return state_;
-  return readPos_ >= static_cast<int>(received_.size()) ? 1 : 0;
+  return readPos_ >= receivedLength_ ? 1 : 0;
 }
 
 void UdpStream::send(SocketAddress to) {
@@ -68,38 +66,29 @@ void UdpStream::send(SocketAddress to) {
     fail();
 }
 
+// A datagram already waiting is taken at once; otherwise the wait is bounded by the receive time-out.
+// Until one arrives, the last datagram, its read position and its sender stay as they were.
 uint32_t UdpStream::receive() {
   if (state_ != 0) return 0;
   const uint64_t start = socketClockMillis();
   const int timeout = context_.timeouts.udpRecvTimeout;
   for (;;) {
+    SocketAddress from;
+    int got = context_.api->receiveFrom(socket_, received_.get(), kReceiveCapacity, &from);
+    if (got >= 0) {
+      receivedLength_ = got;
+      readPos_ = 0;
+      sender_ = from;
+      return from.ip;
+    }
+    // A receive that fails after the socket was readable is tried again with the time that remains.
+    if (got == kSocketFailed && timeOver(start, timeout)) return 0;
     WaitResult w = waitUntilReady(context_, socket_, WaitFor::Read, start, timeout);
     if (w == WaitResult::TimedOut) return 0;
     if (w == WaitResult::Failed) {
       fail();
       return 0;
     }
-    int size = context_.api->nextDatagramSize(socket_);
-    if (size == kSocketFailed) {
-      fail();
-      return 0;
-    }
-    if (size == kWouldBlock) {
-      if (timeOver(start, timeout)) return 0;
-      continue;
-    }
-    // Sized to the waiting datagram, which therefore arrives whole, whatever its size.
-    received_.assign(static_cast<size_t>(size), 0);
-    readPos_ = 0;
-    SocketAddress from;
-    int got = context_.api->receiveFrom(socket_, received_.data(), size, &from);
-    if (got < 0) {  // taken away meanwhile: nothing to read; wait again with the time that remains
-      received_.clear();
-      if (timeOver(start, timeout)) return 0;
-      continue;
-    }
-    received_.resize(static_cast<size_t>(got));
-    sender_ = from;
-    return from.ip;
+    if (got == kSocketFailed && context_.pumpEvents) context_.pumpEvents();
   }
 }

@@ -1,6 +1,7 @@
 // A datagram socket as a stream: writes collect the next datagram to send, reads take apart the last
 // datagram received. Nothing moves on the network except in send() and receive().
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "commands/stream/stream.h"
@@ -34,7 +35,10 @@ class UdpStream final : public Stream {
   SocketContext& context_;
   int socket_;
   int state_ = 0;  // 0 usable, -1 failed
-  std::vector<char> received_;
+  // Room for the largest datagram IPv4 can carry, so every datagram arrives whole in one receive.
+  static constexpr int kReceiveCapacity = 65536;
+  std::unique_ptr<char[]> received_;
+  int receivedLength_ = 0;
   int readPos_ = 0;
   std::vector<char> outgoing_;
   SocketAddress local_, sender_, destination_;

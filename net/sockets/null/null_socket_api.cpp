@@ -18,7 +18,6 @@ class NullSocketApi final : public SocketApi {
   int receive(int, void*, int) override { return kSocketFailed; }
   int send(int, const void*, int) override { return kSocketFailed; }
   int pending(int) override { return -1; }
-  int nextDatagramSize(int) override { return kSocketFailed; }
   int receiveFrom(int, void*, int, SocketAddress*) override { return kSocketFailed; }
   int sendTo(int, const void*, int, SocketAddress) override { return kSocketFailed; }
   SocketAddress localAddress(int) override { return {}; }

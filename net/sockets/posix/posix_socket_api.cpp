@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "net/sockets/socket_api.h"
@@ -82,6 +81,10 @@ class PosixSocketApi final : public SocketApi {
   int openListener(int port, int backlog) override {
     int s = newSocket(SOCK_STREAM);
     if (s < 0) return -1;
+    // A server started again at once gets its port back although connections of its previous run
+    // still wait out their close; another live listener on the port still makes the bind fail.
+    int on = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (!bindAny(s, port) || ::listen(s, backlog) != 0) {
       ::close(s);
       return -1;
@@ -156,13 +159,6 @@ class PosixSocketApi final : public SocketApi {
   int pending(int s) override {
     int n = 0;
     return ioctl(s, FIONREAD, &n) == 0 ? n : -1;
-  }
-
-  int nextDatagramSize(int s) override {
-    char probe;
-    ssize_t r = ::recv(s, &probe, 1, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
-    if (r >= 0) return r > INT_MAX ? INT_MAX : static_cast<int>(r);
-    return transient(errno) ? kWouldBlock : kSocketFailed;
   }
 
   int receiveFrom(int s, void* buffer, int count, SocketAddress* from) override {
