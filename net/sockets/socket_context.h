@@ -19,10 +19,19 @@ struct SocketContext {
   void (*pumpEvents)() = nullptr;
 };
 
-// Waits until `socket` is ready for `what` or `timeoutMillis` have passed since `startMillis` (a
-// time-out of 0 or below only looks). The wait runs in short slices with the event pump between them.
-WaitResult waitUntilReady(SocketContext& context, int socket, WaitFor what, uint64_t startMillis,
-                          int timeoutMillis);
+// The time-out of one operation, counted from its first wait: an operation that never has to wait
+// (the data was already there) never reads the clock.
+class Deadline {
+ public:
+  explicit Deadline(int timeoutMillis) : timeout_(timeoutMillis < 0 ? 0 : timeoutMillis) {}
+  // Waits until `socket` is ready for `what` or the time is up (a time-out of 0 only looks). The wait
+  // runs in short slices with the event pump between them.
+  WaitResult wait(SocketContext& context, int socket, WaitFor what);
+  bool over();
 
-// Milliseconds of a monotonic clock.
-uint64_t socketClockMillis();
+ private:
+  uint64_t start();
+  int timeout_;
+  uint64_t start_ = 0;
+  bool started_ = false;
+};

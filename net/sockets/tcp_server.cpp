@@ -20,8 +20,7 @@ TcpServer::~TcpServer() {
 
 TcpStream* TcpServer::accept() {
   if (state_ != 0) return nullptr;
-  WaitResult w =
-      waitUntilReady(context_, socket_, WaitFor::Read, socketClockMillis(), context_.timeouts.tcpAcceptTimeout);
+  WaitResult w = Deadline(context_.timeouts.tcpAcceptTimeout).wait(context_, socket_, WaitFor::Read);
   if (w == WaitResult::TimedOut) return nullptr;
   int s = w == WaitResult::Ready ? context_.api->accept(socket_) : kSocketFailed;
   if (s == kWouldBlock) return nullptr;  // the client went away first, or no descriptor is free now

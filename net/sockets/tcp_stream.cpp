@@ -25,7 +25,7 @@ TcpStream* TcpStream::connect(SocketContext& context, SocketAddress to, int loca
     int socket;
     ~Pending() { api->close(socket); }
   } pending{context.api, s};
-  if (waitUntilReady(context, s, WaitFor::Write, socketClockMillis(), boundedWait(context)) != WaitResult::Ready ||
+  if (Deadline(boundedWait(context)).wait(context, s, WaitFor::Write) != WaitResult::Ready ||
       !context.api->finishConnect(s))
     return nullptr;
   pending.socket = -1;
@@ -59,7 +59,7 @@ int TcpStream::read(void* buffer, int count) {
   char* p = static_cast<char*>(buffer);
   int got = takeReadAhead(p, count);
   if (got == count) return got;
-  const uint64_t start = socketClockMillis();
+  Deadline deadline(context_.timeouts.tcpReadTimeout);
   while (got < count) {
     int want = count - got;
     bool direct = want >= kReadAhead;
@@ -80,8 +80,7 @@ int TcpStream::read(void* buffer, int count) {
       break;
     }
     if (r == kSocketFailed ||
-        waitUntilReady(context_, socket_, WaitFor::Read, start, context_.timeouts.tcpReadTimeout) !=
-            WaitResult::Ready) {
+        deadline.wait(context_, socket_, WaitFor::Read) != WaitResult::Ready) {
       state_ = -1;
       break;
     }
@@ -93,7 +92,7 @@ int TcpStream::read(void* buffer, int count) {
 // stops reading for the whole wait fails the stream, so a write never blocks for ever.
 int TcpStream::write(const void* buffer, int count) {
   if (state_ != 0 || count <= 0) return 0;
-  const uint64_t start = socketClockMillis();
+  Deadline deadline(boundedWait(context_));
   const char* p = static_cast<const char*>(buffer);
   int sent = 0;
   while (sent < count) {
@@ -103,7 +102,7 @@ int TcpStream::write(const void* buffer, int count) {
       continue;
     }
     if (r == kSocketFailed ||
-        waitUntilReady(context_, socket_, WaitFor::Write, start, boundedWait(context_)) != WaitResult::Ready) {
+        deadline.wait(context_, socket_, WaitFor::Write) != WaitResult::Ready) {
       state_ = -1;
       return 0;
     }

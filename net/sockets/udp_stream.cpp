@@ -4,11 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-bool timeOver(uint64_t start, int timeout) {
-  return socketClockMillis() - start >= static_cast<uint64_t>(std::max(timeout, 0));
-}
-}  // namespace
+  // namespace
 
 UdpStream* UdpStream::create(SocketContext& context, int port) {
   int s = context.api->openDatagram(port);
@@ -58,7 +54,7 @@ void UdpStream::send(SocketAddress to) {
   // A full send queue is waited out briefly (it drains at the interface's speed); anything else that
   // is not the whole datagram fails the stream.
   if (sent == kWouldBlock &&
-      waitUntilReady(context_, socket_, WaitFor::Write, socketClockMillis(), 1000) == WaitResult::Ready)
+      Deadline(1000).wait(context_, socket_, WaitFor::Write) == WaitResult::Ready)
     sent = context_.api->sendTo(socket_, outgoing_.data(), size, to);
   if (sent == size)
     outgoing_.clear();
@@ -70,8 +66,7 @@ void UdpStream::send(SocketAddress to) {
 // Until one arrives, the last datagram, its read position and its sender stay as they were.
 uint32_t UdpStream::receive() {
   if (state_ != 0) return 0;
-  const uint64_t start = socketClockMillis();
-  const int timeout = context_.timeouts.udpRecvTimeout;
+  Deadline deadline(context_.timeouts.udpRecvTimeout);
   for (;;) {
     SocketAddress from;
     int got = context_.api->receiveFrom(socket_, received_.get(), kReceiveCapacity, &from);
@@ -82,8 +77,8 @@ uint32_t UdpStream::receive() {
       return from.ip;
     }
     // A receive that fails after the socket was readable is tried again with the time that remains.
-    if (got == kSocketFailed && timeOver(start, timeout)) return 0;
-    WaitResult w = waitUntilReady(context_, socket_, WaitFor::Read, start, timeout);
+    if (got == kSocketFailed && deadline.over()) return 0;
+    WaitResult w = deadline.wait(context_, socket_, WaitFor::Read);
     if (w == WaitResult::TimedOut) return 0;
     if (w == WaitResult::Failed) {
       fail();

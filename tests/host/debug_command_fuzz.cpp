@@ -278,12 +278,13 @@ float restrictFloat(const std::string& declaration, float v) {
 }
 
 // Host names go to the machine's resolver and connections to what it answers: these commands get only
-// names that stay on the loopback interface without asking a name server (and a NUL-cut one).
+// names that stay on the loopback interface without asking a name server (and a NUL-cut one); the
+// empty name, which means this machine's own name, is left out for the same reason.
 bool looksUpHosts(const std::string& declaration) {
   return declaration == "%OpenTCPStream$server%server_port%local_port=0" ||
          declaration == "%CountHostIPs$host_name";
 }
-const std::string loopbackNames[] = {"", "127.0.0.1", "localhost", "127.1", std::string("localhost\0x", 11)};
+const std::string loopbackNames[] = {"127.0.0.1", "localhost", "127.1", std::string("localhost\0x", 11)};
 
 // Indices that, like handles, only debug mode checks: outside it the program must pass valid ones.
 bool checkedInDebugModeOnly(const std::string& declaration, const std::string& parameter) {
