@@ -79,8 +79,7 @@ int TcpStream::read(void* buffer, int count) {
       state_ = 1;
       break;
     }
-    if (r == kSocketFailed ||
-        deadline.wait(context_, socket_, WaitFor::Read) != WaitResult::Ready) {
+    if (r == kSocketFailed || deadline.wait(context_, socket_, WaitFor::Read) != WaitResult::Ready) {
       state_ = -1;
       break;
     }
@@ -101,8 +100,7 @@ int TcpStream::write(const void* buffer, int count) {
       sent += r;
       continue;
     }
-    if (r == kSocketFailed ||
-        deadline.wait(context_, socket_, WaitFor::Write) != WaitResult::Ready) {
+    if (r == kSocketFailed || deadline.wait(context_, socket_, WaitFor::Write) != WaitResult::Ready) {
       state_ = -1;
       return 0;
     }
@@ -126,8 +124,10 @@ int TcpStream::eof() {
     state_ = -1;
   } else {
     int n = context_.api->pending(socket_);
-    if (n < 0) state_ = -1;
-    else if (n == 0) state_ = 1;
+    if (n < 0)
+      state_ = -1;
+    else if (n == 0)
+      state_ = 1;
   }
   return state_;
 }

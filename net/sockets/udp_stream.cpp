@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-  // namespace
+// namespace
 
 UdpStream* UdpStream::create(SocketContext& context, int port) {
   int s = context.api->openDatagram(port);
@@ -53,8 +53,7 @@ void UdpStream::send(SocketAddress to) {
   int sent = context_.api->sendTo(socket_, outgoing_.data(), size, to);
   // A full send queue is waited out briefly (it drains at the interface's speed); anything else that
   // is not the whole datagram fails the stream.
-  if (sent == kWouldBlock &&
-      Deadline(1000).wait(context_, socket_, WaitFor::Write) == WaitResult::Ready)
+  if (sent == kWouldBlock && Deadline(1000).wait(context_, socket_, WaitFor::Write) == WaitResult::Ready)
     sent = context_.api->sendTo(socket_, outgoing_.data(), size, to);
   if (sent == size)
     outgoing_.clear();

@@ -127,7 +127,8 @@ Handles makeHandles(unsigned needed) {
   if (want(kTcp) || want(kServer)) {
     // A server on a free loopback port, a client connected to it and the stream it accepted.
     auto createServer = call<int32_t(int32_t)>("%CreateTCPServer%port");
-    auto open = call<int32_t(StringObject*, int32_t, int32_t)>("%OpenTCPStream$server%server_port%local_port=0");
+    auto open =
+        call<int32_t(StringObject*, int32_t, int32_t)>("%OpenTCPStream$server%server_port%local_port=0");
     auto accept = call<int32_t(int32_t)>("%AcceptTCPStream%tcp_server");
     auto timeouts = call<void(int32_t, int32_t)>("TCPTimeouts%read_millis%accept_millis");
     int32_t server = 0, port = 47000 + static_cast<int32_t>(getpid() % 500) * 8;
@@ -258,7 +259,8 @@ bool valuesOnly(const std::string& declaration, const std::string& parameter) {
 int32_t restrictInt(const std::string& declaration, const std::string& parameter, int32_t v) {
   if (waitsFor(declaration) && v > 3) return 3;
   // Datagrams go to loopback addresses only (127.0.0.0/8), never out of the machine.
-  if (parameter == "dest_ip") return static_cast<int32_t>(0x7F000000u | (static_cast<uint32_t>(v) & 0xFFFFFFu));
+  if (parameter == "dest_ip")
+    return static_cast<int32_t>(0x7F000000u | (static_cast<uint32_t>(v) & 0xFFFFFFu));
   // Banks and padded strings of up to 2 GiB are real allocations that take seconds to fill; sizes
   // beyond what a block may have (INT_MAX) or below zero are kept, as they take the error paths.
   if ((parameter == "size" || parameter == "repeat") && v > (1 << 20) && v < INT_MAX - 1) return 1 << 20;

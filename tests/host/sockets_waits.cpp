@@ -7,11 +7,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
-#include <string>
 #include <thread>
 
 #include "core/strings.h"
+#include "host_support.h"
 #include "krandle/host.h"
 #include "runtime/quiet_debugger.h"
 
@@ -19,19 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::map<std::string, int> symbols() {
-  std::map<std::string, int> out;
-  krandle::HostRuntime* rt = runtimeGetRuntime();
-  while (const char* decl = rt->nextSym()) out[decl] = rt->symValue(decl);
-  return out;
-}
-
-template <typename F>
-F routine(const char* declaration) {
-  static std::map<std::string, int> table = symbols();
-  auto it = table.find(declaration);
-  return it == table.end() ? nullptr : reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
-}
+using host_test::routine;
 
 struct ErrorCounter : QuietDebugger {
   std::atomic<int> errors{0};
@@ -52,12 +39,12 @@ constexpr int kForever = 600000;  // far beyond the test's own time limit
 
 // A server with one connected pair, all left open for the end of the run to close.
 int connectedPair(int* client) {
-  auto createServer = routine<int (*)(int)>("%CreateTCPServer%port");
-  auto open = routine<int (*)(StringObject*, int, int)>("%OpenTCPStream$server%server_port%local_port=0");
-  auto accept = routine<int (*)(int)>("%AcceptTCPStream%tcp_server");
+  auto createServer = routine<int(int)>("%CreateTCPServer%port");
+  auto open = routine<int(StringObject*, int, int)>("%OpenTCPStream$server%server_port%local_port=0");
+  auto accept = routine<int(int)>("%AcceptTCPStream%tcp_server");
   int server = 0, port = 49000 + static_cast<int>(getpid() % 500) * 2;
   for (int i = 0; i < 200 && !server; ++i) server = createServer(++port);
-  routine<void (*)(int, int)>("TCPTimeouts%read_millis%accept_millis")(kForever, kForever);
+  routine<void(int, int)>("TCPTimeouts%read_millis%accept_millis")(kForever, kForever);
   *client = open(newString("127.0.0.1"), port, 0);
   return accept(server);
 }
@@ -66,21 +53,21 @@ void waitsInAccept() {
   int client;
   int accepted = connectedPair(&client);
   waiting = accepted != 0;
-  routine<int (*)(int)>("%AcceptTCPStream%tcp_server")(routine<int (*)(int)>("%CreateTCPServer%port")(0));
+  routine<int(int)>("%AcceptTCPStream%tcp_server")(routine<int(int)>("%CreateTCPServer%port")(0));
 }
 
 void waitsInRead() {
   int client;
   int accepted = connectedPair(&client);
   waiting = accepted != 0;
-  routine<int (*)(int)>("%ReadInt%stream")(accepted);
+  routine<int(int)>("%ReadInt%stream")(accepted);
 }
 
 void waitsInReceive() {
-  int u = routine<int (*)(int)>("%CreateUDPStream%port=0")(0);
-  routine<void (*)(int)>("UDPTimeouts%recv_timeout")(kForever);
+  int u = routine<int(int)>("%CreateUDPStream%port=0")(0);
+  routine<void(int)>("UDPTimeouts%recv_timeout")(kForever);
   waiting = u != 0;
-  routine<int (*)(int)>("%RecvUDPMsg%udp_stream")(u);
+  routine<int(int)>("%RecvUDPMsg%udp_stream")(u);
 }
 
 TEST(SocketWaits, AnEndRequestEndsTheWaitAndTheRunClosesEverySocket) {

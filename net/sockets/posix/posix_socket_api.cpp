@@ -24,9 +24,7 @@ sockaddr_in toSockaddr(SocketAddress a) {
   return s;
 }
 
-SocketAddress fromSockaddr(const sockaddr_in& s) {
-  return {ntohl(s.sin_addr.s_addr), ntohs(s.sin_port)};
-}
+SocketAddress fromSockaddr(const sockaddr_in& s) { return {ntohl(s.sin_addr.s_addr), ntohs(s.sin_port)}; }
 
 // Errors that say "nothing now" rather than "this socket is broken".
 bool transient(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == EINTR; }
@@ -56,7 +54,8 @@ class PosixSocketApi final : public SocketApi {
     if (getaddrinfo(name, nullptr, &hints, &found) != 0) return {};
     std::vector<uint32_t> ips;
     for (addrinfo* i = found; i; i = i->ai_next)
-      if (i->ai_family == AF_INET) ips.push_back(ntohl(reinterpret_cast<sockaddr_in*>(i->ai_addr)->sin_addr.s_addr));
+      if (i->ai_family == AF_INET)
+        ips.push_back(ntohl(reinterpret_cast<sockaddr_in*>(i->ai_addr)->sin_addr.s_addr));
     freeaddrinfo(found);
     return ips;
   }
@@ -164,7 +163,8 @@ class PosixSocketApi final : public SocketApi {
   int receiveFrom(int s, void* buffer, int count, SocketAddress* from) override {
     sockaddr_in a{};
     socklen_t len = sizeof a;
-    ssize_t r = ::recvfrom(s, buffer, static_cast<size_t>(count), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), &len);
+    ssize_t r = ::recvfrom(s, buffer, static_cast<size_t>(count), MSG_DONTWAIT,
+                           reinterpret_cast<sockaddr*>(&a), &len);
     if (r < 0) return transient(errno) ? kWouldBlock : kSocketFailed;
     *from = fromSockaddr(a);
     return static_cast<int>(r);

@@ -35,7 +35,8 @@ int main(void) {
   _fwriteshort(client, 70000 - 4465); /* 65535 */
   _fwritebyte(client, -1);
   _fwriteint(client, -5);
-  _fwritestring(client, S("\xc3\xbc" "ber"));
+  _fwritestring(client, S("\xc3\xbc"
+                          "ber"));
   _fwriteline(client, S("a\rb"));
   _fwritefloat(client, 0.25f);
   put("");
