@@ -17,6 +17,9 @@ Directives are comment lines in the source:
   //@ driver NAME   hand the run to tests/drivers/NAME: it gets the command in KR_CMD (JSON), the
                     working directory in KR_WORK, and decides the verdict by its exit status
   //@ timeout N     seconds before the run counts as hung (default 60)
+  //@ peer SCENARIO start `tests/drivers/net_peer.py SCENARIO` first: a loopback peer that prints its
+                    ports (given to the program as KR_PEER_PORT, KR_PEER_PORT2...) and whose exit
+                    status joins the verdict
 """
 import argparse, json, os, re, select, shutil, subprocess, sys, tempfile, time
 
@@ -25,7 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def parse(source):
     d = {"expect": [], "exit": 0, "stderr": [], "nostderr": [], "args": None, "debug": False,
-         "bound": False, "env": {}, "fixtures": [], "xvfb": False, "driver": None, "timeout": 60,
+         "bound": False, "env": {}, "fixtures": [], "xvfb": False, "driver": None, "timeout": 60, "peer": None,
          "has_expect": False}
     with open(source, encoding="utf-8") as f:
         for line in f:
@@ -54,6 +57,8 @@ def parse(source):
                 d["xvfb"] = True
             elif s.startswith("//@ driver "):
                 d["driver"] = s[11:]
+            elif s.startswith("//@ peer "):
+                d["peer"] = s[9:]
             elif s.startswith("//@ timeout "):
                 d["timeout"] = int(s[12:])
     return d
@@ -95,6 +100,17 @@ def stop_xvfb(p):
         p.wait()
 
 
+def finish_peer(peer):
+    """Waits for the loopback peer to end; None when it ended well, else what it said."""
+    try:
+        out, _ = peer.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        peer.kill()
+        out, _ = peer.communicate()
+        return "did not end: " + out.decode(errors="replace")
+    return None if peer.returncode == 0 else out.decode(errors="replace").strip()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True)
@@ -123,6 +139,13 @@ def main():
 
     env = dict(os.environ)
     env.update(d["env"])
+    peer = None
+    if d["peer"]:
+        peer = subprocess.Popen([sys.executable, os.path.join(HERE, "drivers", "net_peer.py"), d["peer"]],
+                                cwd=a.work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        ports = peer.stdout.readline().decode().split()
+        for i, port in enumerate(ports):
+            env["KR_PEER_PORT" + (str(i + 1) if i else "")] = port
     xvfb = None
     if d["xvfb"]:
         xvfb, display = start_xvfb()
@@ -144,6 +167,7 @@ def main():
     finally:
         if xvfb:
             stop_xvfb(xvfb)
+        peer_report = finish_peer(peer) if peer else None
 
     out = r.stdout.decode("utf-8", errors="replace")
     err = r.stderr.decode("utf-8", errors="replace")
@@ -167,6 +191,8 @@ def main():
     for s in d["nostderr"]:
         if s in err:
             problems.append("stderr has %r" % s)
+    if peer_report:
+        problems.append("peer: " + peer_report)
     if problems:
         print("FAIL: " + os.path.basename(a.source))
         for p in problems:

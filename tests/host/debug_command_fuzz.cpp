@@ -37,8 +37,9 @@ using host_test::routineAddress;
 
 // ---- Handles a run makes before the call ----
 
-enum Kind { kNone, kImage, kBuffer, kBank, kStream, kFont, kTimer, kDir, kKinds };
-const char* const kindNames[kKinds] = {"value", "image", "buffer", "bank", "stream", "font", "timer", "dir"};
+enum Kind { kNone, kImage, kBuffer, kBank, kStream, kFont, kTimer, kDir, kUdp, kTcp, kServer, kKinds };
+const char* const kindNames[kKinds] = {"value", "image", "buffer",     "bank",       "stream",    "font",
+                                       "timer", "dir",   "udp_stream", "tcp_stream", "tcp_server"};
 
 // The kind of handle a parameter takes, from its name.
 Kind kindOfParameter(const std::string& name) {
@@ -47,7 +48,8 @@ Kind kindOfParameter(const std::string& name) {
       {"src_buffer", kBuffer}, {"dest_buffer", kBuffer}, {"bank", kBank},     {"src_bank", kBank},
       {"dest_bank", kBank},    {"in_bank", kBank},       {"out_bank", kBank}, {"stream", kStream},
       {"src_stream", kStream}, {"dest_stream", kStream}, {"file", kStream},   {"file_stream", kStream},
-      {"font", kFont},         {"timer", kTimer},        {"dir", kDir}};
+      {"font", kFont},         {"timer", kTimer},        {"dir", kDir},       {"udp_stream", kUdp},
+      {"tcp_stream", kTcp},    {"tcp_server", kServer}};
   for (auto& [n, k] : names)
     if (name == n) return k;
   return kNone;
@@ -115,6 +117,33 @@ Handles makeHandles(unsigned needed) {
     h.live[kDir] = {readDir(str(".")), readDir(str("sub"))};
     h.freed[kDir] = {readDir(str("."))};
     call<void(int32_t)>("CloseDir%dir")(h.freed[kDir][0]);
+  }
+  if (want(kUdp)) {
+    auto createUdp = call<int32_t(int32_t)>("%CreateUDPStream%port=0");
+    h.live[kUdp] = {createUdp(0), createUdp(0)};
+    h.freed[kUdp] = {createUdp(0)};
+    call<void(int32_t)>("CloseUDPStream%udp_stream")(h.freed[kUdp][0]);
+  }
+  if (want(kTcp) || want(kServer)) {
+    // A server on a free loopback port, a client connected to it and the stream it accepted.
+    auto createServer = call<int32_t(int32_t)>("%CreateTCPServer%port");
+    auto open =
+        call<int32_t(StringObject*, int32_t, int32_t)>("%OpenTCPStream$server%server_port%local_port=0");
+    auto accept = call<int32_t(int32_t)>("%AcceptTCPStream%tcp_server");
+    auto timeouts = call<void(int32_t, int32_t)>("TCPTimeouts%read_millis%accept_millis");
+    int32_t server = 0, port = 47000 + static_cast<int32_t>(getpid() % 500) * 8;
+    for (int i = 0; i < 200 && !server; ++i) server = createServer(++port);
+    timeouts(10000, 5000);
+    int32_t client = open(str("127.0.0.1"), port, 0);
+    h.live[kTcp] = {client, accept(server)};
+    h.live[kServer] = {server};
+    int32_t gone = open(str("127.0.0.1"), port, 0);
+    h.freed[kTcp] = {gone};
+    call<void(int32_t)>("CloseTCPStream%tcp_stream")(gone);
+    int32_t goneServer = createServer(port + 1);
+    h.freed[kServer] = {goneServer};
+    call<void(int32_t)>("CloseTCPServer%tcp_server")(goneServer);
+    timeouts(200, 0);  // a read given a TCP stream where a stream belongs ends soon
   }
   // A handle that could not be made is no live handle.
   for (auto& pool : h.live) std::erase(pool, 0);
@@ -229,6 +258,9 @@ bool valuesOnly(const std::string& declaration, const std::string& parameter) {
 
 int32_t restrictInt(const std::string& declaration, const std::string& parameter, int32_t v) {
   if (waitsFor(declaration) && v > 3) return 3;
+  // Datagrams go to loopback addresses only (127.0.0.0/8), never out of the machine.
+  if (parameter == "dest_ip")
+    return static_cast<int32_t>(0x7F000000u | (static_cast<uint32_t>(v) & 0xFFFFFFu));
   // Banks and padded strings of up to 2 GiB are real allocations that take seconds to fill; sizes
   // beyond what a block may have (INT_MAX) or below zero are kept, as they take the error paths.
   if ((parameter == "size" || parameter == "repeat") && v > (1 << 20) && v < INT_MAX - 1) return 1 << 20;
@@ -247,6 +279,15 @@ float restrictFloat(const std::string& declaration, float v) {
   return v;
 }
 
+// Host names go to the machine's resolver and connections to what it answers: these commands get only
+// names that stay on the loopback interface without asking a name server (and a NUL-cut one); the
+// empty name, which means this machine's own name, is left out for the same reason.
+bool looksUpHosts(const std::string& declaration) {
+  return declaration == "%OpenTCPStream$server%server_port%local_port=0" ||
+         declaration == "%CountHostIPs$host_name";
+}
+const std::string loopbackNames[] = {"127.0.0.1", "localhost", "127.1", std::string("localhost\0x", 11)};
+
 // Indices that, like handles, only debug mode checks: outside it the program must pass valid ones.
 bool checkedInDebugModeOnly(const std::string& declaration, const std::string& parameter) {
   return parameter.rfind("frame", 0) == 0 || parameter == "driver" ||
@@ -261,6 +302,10 @@ Arg drawArg(std::mt19937& rng, const Command& c, size_t p, const std::vector<std
   Arg a;
   a.type = type;
   auto pick = [&](size_t n) { return static_cast<uint32_t>(rng() % n); };
+  if (type == '$' && looksUpHosts(c.declaration)) {
+    a.text = loopbackNames[pick(std::size(loopbackNames))];
+    return a;
+  }
   if (type == '$') {
     a.text = strings[pick(strings.size())];
     return a;

@@ -1,0 +1,44 @@
+// A connected TCP socket as a stream. Reads wait for all the bytes asked for, up to the read time-out
+// for the whole call; a time-out or an error fails the stream for good, a graceful close by the peer
+// marks it closed. Both keep the bytes that did arrive. Small reads are served from a read-ahead
+// buffer, so that a run of ReadInts costs one receive per buffer rather than one per value; the bytes
+// in it count as available and are delivered before the stream's state can change.
+#pragma once
+#include <memory>
+
+#include "commands/stream/stream.h"
+#include "net/sockets/socket_context.h"
+
+class TcpServer;
+
+class TcpStream final : public Stream {
+ public:
+  // Connects to `to` (from `localPort` unless it is 0), waiting up to the read time-out (10 s when
+  // that is 0 or less, since a connection cannot be made without waiting); null on failure.
+  static TcpStream* connect(SocketContext& context, SocketAddress to, int localPort);
+  // Wraps a socket that `server` accepted.
+  TcpStream(SocketContext& context, int socket, TcpServer* server);
+  ~TcpStream() override;
+
+  int read(void* buffer, int count) override;
+  int write(const void* buffer, int count) override;
+  int avail() override;
+  int eof() override;
+
+  SocketAddress remote() const { return remote_; }
+  TcpServer* server() const { return server_; }
+  // The server is closing: it forgets this stream itself.
+  void detachFromServer() { server_ = nullptr; }
+
+ private:
+  SocketContext& context_;
+  int socket_;
+  TcpServer* server_;
+  int state_ = 0;  // 0 usable, 1 closed by the peer, -1 failed
+  SocketAddress remote_;
+  static constexpr int kReadAhead = 16384;
+  std::unique_ptr<char[]> readAhead_;
+  int aheadPos_ = 0, aheadEnd_ = 0;  // unread bytes are readAhead_[aheadPos_, aheadEnd_)
+
+  int takeReadAhead(char* out, int count);
+};
