@@ -4,6 +4,7 @@
 #include "runtime/attached_module.h"
 #include "runtime/module_image.h"
 #include "tools/krandle/commands.h"
+#include "tools/krandle/module_file.h"
 
 int bindCommand(const Args& args) {
   if (args.size() != 3 || args[1] != "-o") {
@@ -13,7 +14,8 @@ int bindCommand(const Args& args) {
   std::vector<uint8_t> image, game;
   std::string error;
   ModuleImage parsed;
-  if (!readFile(args[0], image, error)) return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
+  if (!readModuleFile(args[0], image, error))
+    return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   if (!parseModuleImage(image.data(), image.size(), parsed, &error))
     return std::fprintf(stderr, "krandle bind: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()),
            1;
