@@ -57,10 +57,12 @@ try:
         hide = "".join("mount -t tmpfs none %s && " % d for d in HIDDEN)
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         env.pop("LD_LIBRARY_PATH", None)
-        isolated = os.geteuid() == 0 and subprocess.run(["unshare", "-m", "true"]).returncode == 0
+        # Some containers refuse mount namespaces or mounts in them even to root: try one first.
+        isolated = bool(HIDDEN) and os.geteuid() == 0 and subprocess.run(
+            ["unshare", "-m", "sh", "-c", "mount -t tmpfs none " + HIDDEN[0]], capture_output=True).returncode == 0
         command = ["unshare", "-m", "sh", "-c", hide + 'exec "$0" headless', os.path.join(bundle, "game")]
         if not isolated:
-            print("not root or no mount namespaces: the run sees the system's libraries")
+            print("no mount namespace to hide the system's libraries in: only the readelf check holds")
             command = [os.path.join(bundle, "game"), "headless"]
         r = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=180)
         problem = frame_problem(os.path.join(bundle, "last-frame.bmp"))
