@@ -27,9 +27,10 @@ set(CPACK_PACKAGE_NAME krandle)
 set(CPACK_PACKAGE_VERSION 0.1.0)
 set(CPACK_PACKAGE_CONTACT "Krandle maintainers <maintainers@krandle.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "run-time for compiled BASIC 2D games")
-set(CPACK_PACKAGE_DESCRIPTION "Krandle links compiled BASIC games (32-bit x86 module images) against its
- commands and runs them: display, drawing, images, fonts, input, files. It provides the run-time library
- for hosts, the standalone game executable and the krandle tool that builds, binds and runs games.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Krandle links compiled BASIC games (32-bit x86 module images) against its commands and runs them: "
+  "display, drawing, images, fonts, input, files. It provides the run-time library for hosts, the "
+  "standalone game executable and the krandle tool that builds, binds and runs games.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

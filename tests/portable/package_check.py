@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The Debian package: cpack builds it from the build tree; its fields and files are checked, and, unpacked
+"""The Debian package: cpack builds it from the build tree; its fields and files are checked, apt-get
+accepts it for installation (simulated), and, unpacked
 into a scratch root, its krandle runs the installed demo module, its header compiles the installed demo
 source, and `krandle header` prints the installed header.
 
@@ -29,6 +30,10 @@ try:
     for want in ("Package: krandle", "Architecture: i386", "libsdl2-2.0-0", "libfreeimage3"):
         if want not in fields:
             failures.append("field %r missing from %r" % (want, fields))
+    # Installable with its i386 dependencies (simulated: the test leaves the machine as it was).
+    r = run(["apt-get", "install", "-s", deb])
+    if r.returncode != 0 or "Inst krandle:i386" not in r.stdout:
+        failures.append("apt-get cannot install the package: %s %s" % (r.stdout[-500:], r.stderr))
     listing = run(["dpkg-deb", "-c", deb]).stdout
     names = {line.split(None, 5)[5].split(" -> ")[0] for line in listing.splitlines()}
     demo = "usr/share/doc/krandle/examples/demo/"
