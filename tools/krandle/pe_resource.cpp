@@ -130,7 +130,7 @@ class PeFile {
       next = target & ~kHighBit;  // the tree has a fixed depth, so a loop cannot form
       return PeLookup::Found;
     }
-    return fail(PeLookup::Missing, "no " + what);
+    return fail(PeLookup::Missing, {});
   }
 
   // The first language's data entry in the directory at `dir`.
@@ -157,7 +157,7 @@ class PeFile {
         error = "malformed PE file: " + reason_;
         break;
       case PeLookup::Missing:
-        error = "the PE file has no " + wanted_ + " (" + reason_ + ")";
+        error = "the PE file has no " + wanted_ + (reason_.empty() ? "" : " (" + reason_ + ")");
         break;
       case PeLookup::Found:
         break;
