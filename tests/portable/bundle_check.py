@@ -9,6 +9,7 @@ bundled file needs, and its loader, must be in the bundle's lib/ (checked with r
 usage: bundle_check.py BIN_DIR DEMO_DIR (DEMO_DIR holds game.kmod and the sprites)"""
 import os, re, shutil, subprocess, sys, tempfile
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from demo_check import frame_problem  # noqa: E402
 

@@ -7,6 +7,7 @@ source, and `krandle header` prints the installed header.
 usage: package_check.py BUILD_DIR"""
 import glob, os, shutil, subprocess, sys, tempfile
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from demo_check import play  # noqa: E402
 
