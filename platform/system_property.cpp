@@ -2,7 +2,7 @@
 // original platform asks them. Names are compared without regard to case. Directories end in "/".
 //   "cpu"        "Intel": the run-time executes x86 code only, and programs compare against this text.
 //   "os"         the kernel's name and release as uname reports them, e.g. "Linux 6.1.0-18-amd64".
-//   "appdir"     the directory of the running executable (/proc/self/exe).
+//   "appdir"     the directory of the running executable (see executable_path.h).
 //   "tempdir"    $TMPDIR when it is set and not empty, else /tmp.
 //   "windowsdir", "systemdir"
 //                empty: this system has no such directories, and empty is what a program already gets
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/executable_path.h"
 #include "platform/platform_runtime.h"
 
 namespace {
@@ -26,10 +27,7 @@ std::string withSlash(std::string dir) {
 }
 
 std::string executableDir() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-  if (n <= 0 || n >= static_cast<ssize_t>(sizeof path)) return {};
-  std::string s(path, static_cast<size_t>(n));
+  std::string s = executablePath();
   size_t slash = s.rfind('/');
   if (slash == std::string::npos) return {};
   return s.substr(0, slash + 1);

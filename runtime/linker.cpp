@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "krandle/host.h"
+#include "platform/executable_path.h"
 #include "platform/message_box.h"
 #include "runtime/attached_module.h"
 #include "runtime/link_name.h"
@@ -132,7 +133,8 @@ CodeEntry linkModule() {
   LinkTable runtimeTable = runtimeLinkTable(*runtime);
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!readAttachedModule("/proc/self/exe", bytes, &why)) unableToRunModule(FailureDisplay::MessageBox, why);
+  if (!readAttachedModule(executablePath().c_str(), bytes, &why))
+    unableToRunModule(FailureDisplay::MessageBox, why);
   moduleEntry =
       entryOrExit(linkImageBytes(bytes.data(), bytes.size(), runtimeTable), FailureDisplay::MessageBox);
   return moduleEntry;

@@ -21,6 +21,8 @@ PKGS=(
   # tests and demo: virtual display, window driving, screen grabs, fonts
   xvfb xfonts-base xdotool x11-apps x11-utils imagemagick
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf
+  # tests: Windows game executables made from the suite's own modules (windres and ld only)
+  binutils-mingw-w64-i686
 )
 $SUDO apt-get install -y -qq --no-install-recommends "${PKGS[@]}"
 

@@ -10,6 +10,7 @@ namespace {
 using namespace toolchain_test;
 
 const char kIncludes[] = "-I" KR_TEST_SOURCE_DIR "/include";
+const char kGeneratedIncludes[] = "-I" KR_GENERATED_INCLUDE_DIR;
 
 const char kMainObject[] = R"(#include "kr.h"
 extern int counter;
@@ -43,8 +44,8 @@ void other(void) { say("other entry"); }
 TEST(Build, ObjectsLinkIntoOneRunnableModule) {
   TempDir temp;
   const std::string& dir = temp.path;
-  ASSERT_EQ(compileC(dir, "a", kMainObject, {kIncludes}), "");
-  ASSERT_EQ(compileC(dir, "b", kOtherObject, {kIncludes}), "");
+  ASSERT_EQ(compileC(dir, "a", kMainObject, {kIncludes, kGeneratedIncludes}), "");
+  ASSERT_EQ(compileC(dir, "b", kOtherObject, {kIncludes, kGeneratedIncludes}), "");
   ProcessResult b =
       runProcess({tool("krandle"), "build", dir + "/a.o", dir + "/b.o", "-o", dir + "/m.kmod"}, dir);
   ASSERT_EQ(b.status, 0) << b.err;

@@ -11,6 +11,7 @@
 #include "runtime/module_image.h"
 #include "toolchain_support.h"
 #include "tools/krandle/module_builder.h"
+#include "tools/krandle/pe_resource.h"
 
 namespace {
 
@@ -127,6 +128,45 @@ TEST(Fuzz, ElfReaderAndModuleBuilder) {
   }
   EXPECT_GT(built, 0);
   std::printf("%d of 20000 mutated objects built\n", built);
+}
+
+// The PE resource reader on the suite's own Windows game executable (tests/portable): every cut, every
+// byte set to edge values, then random mutations. Whatever it returns, a found
+// resource lies inside the bytes given and every other outcome says why.
+TEST(Fuzz, PeResourceReader) {
+  const std::vector<uint8_t> original = readBytes(std::string(KR_TEST_BINARY_DIR) + "/portable/pe_game.exe");
+  const std::vector<uint8_t> module = readBytes(std::string(KR_TEST_BINARY_DIR) + "/portable/pe_game.kmod");
+  ASSERT_FALSE(original.empty());
+  auto lookup = [](const std::vector<uint8_t>& b) {
+    std::span<const uint8_t> data;
+    std::string error;
+    PeLookup r = findPeResource(b, kResourceTypeRcData, kModuleResourceId, data, error);
+    if (r == PeLookup::Found) {
+      EXPECT_TRUE(data.data() >= b.data() && data.data() + data.size() <= b.data() + b.size());
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+    return std::make_pair(r, data);
+  };
+  auto [found, data] = lookup(original);
+  ASSERT_EQ(found, PeLookup::Found);
+  EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.end()), module);
+
+  for (size_t n = 0; n < original.size(); ++n)
+    lookup(std::vector<uint8_t>(original.begin(), original.begin() + n));
+  // The file is a few kilobytes: every byte of it set to each edge value.
+  for (size_t at = 0; at < original.size(); ++at)
+    for (uint8_t v : {0x00, 0x01, 0x7f, 0x80, 0xff}) {
+      std::vector<uint8_t> b = original;
+      b[at] = v;
+      lookup(b);
+    }
+  std::mt19937 rng(91011);
+  for (int i = 0; i < 20000; ++i) {
+    std::vector<uint8_t> b = original;
+    for (int k = 1 + int(rng() % 3); k > 0; --k) mutate(b, rng);
+    lookup(b);
+  }
 }
 
 }  // namespace

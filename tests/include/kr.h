@@ -10,77 +10,9 @@
 #ifndef KR_TEST_H
 #define KR_TEST_H
 
-typedef struct StringObject StringObject;
-typedef StringObject* Str;
-
-/* --- language core helpers --- */
-Str __krStrLoad(Str* var);
-void __krStrRelease(Str s);
-void __krStrStore(Str* var, Str s);
-int __krStrCompare(Str a, Str b);
-Str __krStrConcat(Str a, Str b);
-int __krStrToInt(Str s);
-Str __krStrFromInt(int v);
-float __krStrToFloat(Str s);
-Str __krStrFromFloat(float v);
-Str __krStrConst(const char* text);
-void __krDimArray(void* array);
-void __krUndimArray(void* array);
-void __krArrayBoundsEx(void);
-void* __krVecAlloc(void* vectorType);
-void __krVecFree(void* block, void* vectorType);
-void __krVecBoundsEx(void);
-void* __krObjNew(void* type);
-void __krObjDelete(void* obj);
-void __krObjDeleteEach(void* type);
-void __krObjRelease(void* obj);
-void __krObjStore(void** var, void* obj);
-int __krObjCompare(void* a, void* b);
-void* __krObjNext(void* obj);
-void* __krObjPrev(void* obj);
-void* __krObjFirst(void* type);
-void* __krObjLast(void* type);
-void* __krObjInsBefore(void* a, void* b);
-void* __krObjInsAfter(void* a, void* b);
-int __krObjEachFirst(void** var, void* type);
-int __krObjEachNext(void** var);
-Str __krObjToStr(void* obj);
-int __krObjToHandle(void* obj);
-void* __krObjFromHandle(int handle, void* type);
-void __krNullObjEx(void);
-void __krRestore(void* item);
-int __krReadInt(void);
-float __krReadFloat(void);
-Str __krReadStr(void);
-int __krAbs(int v);
-int __krSgn(int v);
-int __krMod(int a, int b);
-float __krFAbs(float v);
-float __krFSgn(float v);
-float __krFMod(float a, float b);
-float __krFPow(float a, float b);
-void __krDebugStmt(int a, int b);
-void __krDebugEnter(int a, int b, int c);
-void __krDebugLeave(void);
-extern int __krIntType, __krFltType, __krStrType, __krCStrType;
-void _fruntimestats(void);
-
-/* --- system commands --- */
-void _fend(void);
-void _fstop(void);
-void _fapptitle(Str title, Str close_prompt);
-void _fruntimeerror(Str message);
-void _fexecfile(Str command);
-void _fdelay(int millisecs);
-int _fmillisecs(void);
-Str _fcommandline(void);
-Str _fsystemproperty(Str property);
-Str _fgetenv(Str env_var);
-void _fsetenv(Str env_var, Str value);
-int _fcreatetimer(int hertz);
-int _fwaittimer(int timer);
-void _ffreetimer(int timer);
-void _fdebuglog(Str text);
+/* Every command, helper routine and type descriptor of the run-time, generated from its registry
+ * (`krandle header`) into the build tree: Str, the helpers (__krStrConst...) and the commands. */
+#include "krandle/game.h"
 
 /* --- conveniences for tests --- */
 #define S(text) __krStrConst(text)

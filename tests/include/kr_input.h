@@ -1,32 +1,3 @@
-/* Test declarations of the input commands (link names; see kr.h). */
-int _fkeydown(int key);
-int _fkeyhit(int key);
-int _fgetkey(void);
-int _fwaitkey(void);
-void _fflushkeys(void);
-int _fmousedown(int button);
-int _fmousehit(int button);
-int _fgetmouse(void);
-int _fwaitmouse(void);
-int _fmousewait(void);
-int _fmousex(void);
-int _fmousey(void);
-int _fmousez(void);
-int _fmousexspeed(void);
-int _fmouseyspeed(void);
-int _fmousezspeed(void);
-void _fflushmouse(void);
-void _fmovemouse(int x, int y);
-int _fjoytype(int port);
-int _fjoydown(int button, int port);
-int _fjoyhit(int button, int port);
-int _fgetjoy(int port);
-int _fwaitjoy(int port);
-int _fjoywait(int port);
-float _fjoyx(int port);
-float _fjoyy(int port);
-float _fjoyz(int port);
-int _fjoyxdir(int port);
-int _fjoyydir(int port);
-int _fjoyzdir(int port);
-void _fflushjoy(void);
+/* Test declarations of the input commands (link names; see kr.h): the header generated from the
+ * run-time's registry declares every command. Tests of this area keep including this file. */
+#include "krandle/game.h"

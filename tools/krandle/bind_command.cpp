@@ -1,24 +1,38 @@
-// krandle bind MODULE.kmod -o GAME: a copy of krandle-runtime (beside this tool) carrying the module.
+// krandle bind MODULE.kmod|GAME.exe -o GAME: a copy of krandle-runtime (beside this tool) carrying the
+// module. With --bundle, -o names a folder that holds the game with everything it needs to run on a
+// player's machine (see bundle.h).
 #include <cstdio>
 
 #include "runtime/attached_module.h"
 #include "runtime/module_image.h"
+#include "tools/krandle/bundle.h"
 #include "tools/krandle/commands.h"
+#include "tools/krandle/module_file.h"
 
 int bindCommand(const Args& args) {
-  if (args.size() != 3 || args[1] != "-o") {
-    std::fputs("usage: krandle bind MODULE.kmod -o GAME\n", stderr);
+  bool bundle = args.size() == 4 && args[3] == "--bundle";
+  if ((args.size() != 3 && !bundle) || args[1] != "-o") {
+    std::fputs(
+        "usage: krandle bind MODULE.kmod|GAME.exe -o GAME\n"
+        "       krandle bind MODULE.kmod|GAME.exe -o DIR --bundle\n",
+        stderr);
     return 2;
   }
   std::vector<uint8_t> image, game;
   std::string error;
   ModuleImage parsed;
-  if (!readFile(args[0], image, error)) return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
+  if (!readModuleFile(args[0], image, error))
+    return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   if (!parseModuleImage(image.data(), image.size(), parsed, &error))
     return std::fprintf(stderr, "krandle bind: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()),
            1;
-  if (!readFile(toolDirectory() + "/krandle-runtime", game, error))
-    return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
+  std::string runtime = toolDirectory() + "/krandle-runtime";
+  if (bundle) {
+    if (!makeBundle(image, runtime, args[2], error))
+      return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
+    return 0;
+  }
+  if (!readFile(runtime, game, error)) return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   attachModule(game, image);
   if (!writeFile(args[2], game, 0755, error))
     return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;

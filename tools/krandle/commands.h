@@ -12,6 +12,8 @@ int bindCommand(const Args& args);
 int dumpCommand(const Args& args);
 int runCommand(const Args& args);
 int symbolsCommand(const Args& args);
+int extractCommand(const Args& args);
+int headerCommand(const Args& args);
 
 // Small file helpers shared by the subcommands.
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);

@@ -3,6 +3,7 @@
 
 #include "runtime/module_image.h"
 #include "tools/krandle/commands.h"
+#include "tools/krandle/module_file.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ int dumpCommand(const Args& args) {
   std::vector<uint8_t> bytes;
   std::string error;
   ModuleImage image;
-  if (!readFile(args[0], bytes, error)) return std::fprintf(stderr, "krandle dump: %s\n", error.c_str()), 1;
+  if (!readModuleFile(args[0], bytes, error))
+    return std::fprintf(stderr, "krandle dump: %s\n", error.c_str()), 1;
   if (!parseModuleImage(bytes.data(), bytes.size(), image, &error))
     return std::fprintf(stderr, "krandle dump: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()),
            1;

@@ -9,10 +9,13 @@ namespace {
 
 const char kUsage[] =
     "usage: krandle build OBJ... -o OUT.kmod [--entry NAME]\n"
-    "       krandle bind MODULE.kmod -o GAME\n"
-    "       krandle dump MODULE.kmod\n"
-    "       krandle run [--debug] MODULE.kmod [ARGS...]\n"
-    "       krandle symbols\n";
+    "       krandle bind MODULE.kmod|GAME.exe -o GAME\n"
+    "       krandle bind MODULE.kmod|GAME.exe -o DIR --bundle\n"
+    "       krandle extract GAME.exe -o GAME.kmod\n"
+    "       krandle dump MODULE.kmod|GAME.exe\n"
+    "       krandle run [--debug] MODULE.kmod|GAME.exe [ARGS...]\n"
+    "       krandle symbols\n"
+    "       krandle header\n";
 
 }  // namespace
 
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "dump")) return dumpCommand(args);
   if (!std::strcmp(command, "run")) return runCommand(args);
   if (!std::strcmp(command, "symbols")) return symbolsCommand(args);
+  if (!std::strcmp(command, "extract")) return extractCommand(args);
+  if (!std::strcmp(command, "header")) return headerCommand(args);
   std::fputs(kUsage, stderr);
   return 2;
 }

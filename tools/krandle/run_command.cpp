@@ -9,6 +9,7 @@
 #include "runtime/linker.h"
 #include "runtime/quiet_debugger.h"
 #include "tools/krandle/commands.h"
+#include "tools/krandle/module_file.h"
 
 namespace {
 
@@ -38,12 +39,12 @@ int runCommand(const Args& args) {
   bool debug = i < args.size() && args[i] == "--debug";
   if (debug) ++i;
   if (i >= args.size()) {
-    std::fputs("usage: krandle run [--debug] MODULE.kmod [ARGS...]\n", stderr);
+    std::fputs("usage: krandle run [--debug] MODULE.kmod|GAME.exe [ARGS...]\n", stderr);
     return 2;
   }
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!readFile(args[i], bytes, error)) unableToRunModule(FailureDisplay::StandardError, error);
+  if (!readModuleFile(args[i], bytes, error)) unableToRunModule(FailureDisplay::StandardError, error);
   std::string arguments;
   for (size_t a = i + 1; a < args.size(); ++a) arguments += (a > i + 1 ? " " : "") + args[a];
 

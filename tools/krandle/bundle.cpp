@@ -1,0 +1,242 @@
+// Making a game bundle (see bundle.h).
+#include "tools/krandle/bundle.h"
+
+#include <fontconfig/fontconfig.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <set>
+
+#include "runtime/attached_module.h"
+#include "tools/krandle/commands.h"
+#include "tools/krandle/elf_dynamic.h"
+
+extern char** environ;
+
+namespace {
+
+// Where Debian keeps i386 libraries (multiarch first; /lib32 on hosts that use it).
+const char* const kLibraryDirs[] = {
+    "/lib/i386-linux-gnu", "/usr/lib/i386-linux-gnu", "/lib32", "/usr/lib32", "/lib", "/usr/lib"};
+// Loaded by name at run time rather than linked: SDL opens libudev to find joysticks. Bundled when
+// present. (GL drivers are left out on purpose: they belong to the player's graphics hardware, and SDL
+// draws in software without them.)
+const char* const kLoadedByName[] = {"libudev.so.1"};
+// The face the display's default font asks for.
+const char kDefaultFace[] = "courier";
+
+bool fail(std::string& error, std::string text) {
+  error = std::move(text);
+  return false;
+}
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool makeDirectory(const std::string& path, std::string& error) {
+  if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+  return fail(error, path + ": cannot create: " + std::strerror(errno));
+}
+
+// Runs a program (never through a shell) and returns its standard output; false when it fails.
+bool runProgram(const std::vector<std::string>& argv, std::string& output) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid;
+  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) output.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  if (spawned != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool isI386Elf(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ElfDynamicInfo info;
+  return readFile(path, bytes, error) && readElfDynamic(bytes, info, error);
+}
+
+// The i386 file the loader would find for a library name (an absolute name is taken as it is): in the
+// search path of the library that needs it (whose directory replaces $ORIGIN), then the system's.
+std::string findLibrary(const std::string& name, const std::vector<std::string>& searchPath = {},
+                        const std::string& origin = {}) {
+  if (!name.empty() && name[0] == '/') return isI386Elf(name) ? name : std::string();
+  std::vector<std::string> dirs;
+  for (std::string dir : searchPath) {
+    for (size_t at; (at = dir.find("$ORIGIN")) != std::string::npos;) dir.replace(at, 7, origin);
+    dirs.push_back(dir);
+  }
+  dirs.insert(dirs.end(), std::begin(kLibraryDirs), std::end(kLibraryDirs));
+  for (const std::string& dir : dirs) {
+    std::string path = dir + "/" + name;
+    if (access(path.c_str(), R_OK) == 0 && isI386Elf(path)) return path;
+  }
+  return {};
+}
+
+bool copyFile(const std::string& from, const std::string& to, unsigned mode, std::string& error) {
+  std::vector<uint8_t> bytes;
+  return readFile(from, bytes, error) && writeFile(to, bytes, mode, error);
+}
+
+// Copies every library the executable needs, and what those need in turn, into `libDir`; the loader is
+// stored under its file name there.
+bool bundleLibraries(const std::vector<uint8_t>& executable, const std::string& libDir, std::string& error) {
+  ElfDynamicInfo info;
+  if (!readElfDynamic(executable, info, error)) return fail(error, "krandle-runtime: " + error);
+  // Each pending name with the search path of the file that needs it, and that file's directory.
+  struct Need {
+    std::string name, origin;
+    std::vector<std::string> searchPath;
+  };
+  std::deque<Need> pending;
+  for (const std::string& name : info.needed) pending.push_back({name, {}, {}});
+  if (!info.interpreter.empty()) pending.push_back({info.interpreter, {}, {}});
+  for (const char* name : kLoadedByName)
+    if (!findLibrary(name).empty()) pending.push_back({name, {}, {}});
+  std::set<std::string> done;
+  while (!pending.empty()) {
+    Need need = pending.front();
+    pending.pop_front();
+    const std::string& name = need.name;
+    if (!done.insert(baseName(name)).second) continue;
+    std::string path = findLibrary(name, need.searchPath, need.origin);
+    if (path.empty()) return fail(error, "cannot find the i386 library " + name);
+    std::vector<uint8_t> bytes;
+    ElfDynamicInfo needs;
+    if (!readFile(path, bytes, error) || !readElfDynamic(bytes, needs, error))
+      return fail(error, path + ": " + error);
+    for (const std::string& next : needs.needed)
+      pending.push_back({next, path.substr(0, path.find_last_of('/')), needs.searchPath});
+    if (!writeFile(libDir + "/" + baseName(name), bytes, 0755, error)) return false;
+  }
+  return true;
+}
+
+// The font file fontconfig picks for the default face in one style, with its family name.
+bool matchDefaultFace(int weight, int slant, std::string& file, std::string& family) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return false;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFace));
+  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+  FcPatternAddInteger(pattern, FC_SLANT, slant);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  FcChar8 *path = nullptr, *name = nullptr;
+  bool found = match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+               FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch;
+  if (found) {
+    file = reinterpret_cast<const char*>(path);
+    family = reinterpret_cast<const char*>(name);
+  }
+  if (match) FcPatternDestroy(match);
+  FcConfigDestroy(config);
+  return found;
+}
+
+// The licence of the Debian package that installed `file`, copied beside the fonts when it can be found.
+void copyLicence(const std::string& file, const std::string& fontDir) {
+  std::string owner, error;
+  if (!runProgram({"dpkg-query", "-S", file}, owner)) return;
+  std::string package = owner.substr(0, owner.find_first_of(":,"));
+  copyFile("/usr/share/doc/" + package + "/copyright", fontDir + "/" + package + ".copyright", 0644, error);
+}
+
+bool bundleFonts(const std::string& fontDir, std::string& error) {
+  std::string family;
+  const int styles[][2] = {{FC_WEIGHT_REGULAR, FC_SLANT_ROMAN},
+                           {FC_WEIGHT_BOLD, FC_SLANT_ROMAN},
+                           {FC_WEIGHT_REGULAR, FC_SLANT_ITALIC},
+                           {FC_WEIGHT_BOLD, FC_SLANT_ITALIC}};
+  for (const auto& style : styles) {
+    std::string file, styleFamily;
+    if (!matchDefaultFace(style[0], style[1], file, styleFamily))
+      return fail(error, std::string("fontconfig finds no face for the default font (") + kDefaultFace + ")");
+    if (family.empty()) family = styleFamily;
+    if (!copyFile(file, fontDir + "/" + baseName(file), 0644, error)) return false;
+    copyLicence(file, fontDir);
+  }
+  // The system's own configuration first (fonts and rules), then the bundled faces, preferred for the
+  // default font's name.
+  std::string conf =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+      "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+      "  <dir prefix=\"relative\">.</dir>\n"
+      "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+      "  <alias binding=\"strong\">\n    <family>" +
+      std::string(kDefaultFace) + "</family>\n    <prefer><family>" + family +
+      "</family></prefer>\n  </alias>\n</fontconfig>\n";
+  return writeFile(fontDir + "/fonts.conf", std::vector<uint8_t>(conf.begin(), conf.end()), 0644, error);
+}
+
+bool writeLauncher(const std::string& dir, const std::string& name, const std::string& loader,
+                   std::string& error) {
+  std::string script =
+      "#!/bin/sh\n"
+      "# Starts " +
+      name +
+      " through the i386 loader and libraries in this folder, with this folder as\n"
+      "# the current directory (where the game finds its own files).\n"
+      "here=$(dirname \"$(readlink -f \"$0\")\")\n"
+      "cd \"$here\" || exit 1\n"
+      "export FONTCONFIG_FILE=\"$here/fonts/fonts.conf\"\n"
+      "exec \"$here/lib/" +
+      loader + "\" --library-path \"$here/lib\" \"$here/" + name + ".bin\" \"$@\"\n";
+  return writeFile(dir + "/" + name, std::vector<uint8_t>(script.begin(), script.end()), 0755, error);
+}
+
+}  // namespace
+
+bool makeBundle(const std::vector<uint8_t>& image, const std::string& runtimePath, const std::string& dir,
+                std::string& error) {
+  std::string folder = dir;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::string name = baseName(folder);
+  if (name.empty() || name == "." || name == "..") return fail(error, "name the bundle's folder: -o DIR");
+  if (!makeDirectory(folder, error) || !makeDirectory(folder + "/lib", error) ||
+      !makeDirectory(folder + "/fonts", error))
+    return false;
+
+  // Strip a copy of the run-time first: strip rewrites the file and would drop an attached module.
+  std::string stripped = folder + "/" + name + ".bin", ignored;
+  std::vector<uint8_t> game;
+  if (!runProgram({"strip", "--strip-all", "-o", stripped, runtimePath}, ignored))
+    return fail(error, "cannot strip " + runtimePath + " (is binutils' strip installed?)");
+  if (!readFile(stripped, game, error)) return false;
+  if (!bundleLibraries(game, folder + "/lib", error)) return false;
+  attachModule(game, image);
+  if (!writeFile(stripped, game, 0755, error)) return false;
+
+  ElfDynamicInfo info;
+  readElfDynamic(game, info, error);
+  std::string loader = baseName(info.interpreter.empty() ? "ld-linux.so.2" : info.interpreter);
+  return bundleFonts(folder + "/fonts", error) && writeLauncher(folder, name, loader, error);
+}

@@ -1,0 +1,18 @@
+// krandle bind GAME.kmod -o DIR --bundle: a folder a player unpacks and runs on any x86-64 Linux that
+// runs i386 programs, without installing anything:
+//   DIR/NAME        the launcher (NAME is the folder's name): starts the game through the bundled loader
+//                   and libraries, from inside the folder
+//   DIR/NAME.bin    the stripped game executable with its module attached
+//   DIR/lib/        every i386 library it needs, found by following DT_NEEDED from the executable
+//                   (the C library and the loader included), and libudev, which SDL loads by name for
+//                   joysticks
+//   DIR/fonts/      the faces the default font resolves to here, their licences, and a fontconfig file
+//                   that adds them to the system's fonts and makes them the default font's face
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Makes the bundle from a checked module image, with the krandle-runtime at `runtimePath`.
+bool makeBundle(const std::vector<uint8_t>& image, const std::string& runtimePath, const std::string& dir,
+                std::string& error);
