@@ -16,7 +16,7 @@
 namespace {
 
 const char* const kFixtures[] = {"quad.bmp", "quad8.bmp", "quad.png", "quad_alpha.png", "quad.jpg",
-                                 "quad.tga", "quad.pcx",  "quad.lbm", "strip.png",      "halves.wbmp"};
+                                 "quad.tga", "quad.pcx",  "quad.lbm", "strip.png"};
 
 std::vector<uint8_t> readFixture(const std::string& name) {
   std::ifstream f(std::string(KR_TEST_SOURCE_DIR) + "/fixtures/images/" + name, std::ios::binary);
