@@ -1,5 +1,6 @@
-// Picture decoding: format detection, structure checks, then our own BMP and TGA decoders or FreeImage
-// and its conversion to 32 bits per pixel. The file is read into memory once and decoded from there.
+// Picture decoding: format detection, structure checks, then our own BMP and TGA decoders, libjpeg-turbo
+// for JPEG, or FreeImage (PNG, PCX, IFF) and its conversion to 32 bits per pixel. The file is read into
+// memory once and decoded from there.
 #include "gfx/picture_decoder.h"
 
 #include <FreeImage.h>
@@ -12,29 +13,11 @@
 #include <new>
 
 #include "gfx/picture_bmp.h"
+#include "gfx/picture_jpeg.h"
 #include "gfx/picture_precheck.h"
 #include "gfx/picture_tga.h"
 
 namespace {
-
-// Set when FreeImage's JPEG reader reports that picture data was lost: it still returns a picture then
-// (grey where data was missing), which is refused. Its other warnings (stray bytes between segments,
-// a malformed ICC or Adobe marker) lose no pixel, and such a picture loads.
-bool jpegDataDamaged = false;
-
-void onLibraryMessage(FREE_IMAGE_FORMAT fif, const char* message) {
-  static const char* const kDataLost[] = {
-      "Premature end of JPEG file",        // the file ends inside the picture
-      "premature end of data segment",     // a scan ends before its last block
-      "bad Huffman code",                  // undecodable entropy data
-      "bad arithmetic code",               //
-      "instead of RST",                    // restart markers out of step: blocks skipped
-      "Inconsistent progression sequence"  // progressive scans that do not add up
-  };
-  if (fif != FIF_JPEG || !message) return;
-  for (const char* lost : kDataLost)
-    if (std::strstr(message, lost)) jpegDataDamaged = true;
-}
 
 // The formats that load; FreeImage's readers of any other format never see a program's file.
 bool loadableFormat(FREE_IMAGE_FORMAT fif) {
@@ -53,10 +36,7 @@ bool loadableFormat(FREE_IMAGE_FORMAT fif) {
 
 void initialiseLibrary() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    FreeImage_Initialise(FALSE);
-    FreeImage_SetOutputMessage(onLibraryMessage);
-  });
+  std::call_once(once, [] { FreeImage_Initialise(FALSE); });
 }
 
 // The whole file, or empty when it cannot be read.
@@ -162,24 +142,18 @@ std::unique_ptr<DecodedPicture> DecodedPicture::load(const char* path, const cha
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
   if (fif == FIF_BMP) return decodeBmp(bytes.data.get(), bytes.size);
   if (fif == FIF_TARGA) return decodeTga(bytes.data.get(), bytes.size);
-  // A JPEG's frame size is read from its markers by the structure check: FreeImage's header-only load
-  // of a progressive JPEG already allocates the whole picture's coefficients.
-  if (!pictureStructureSound(fif, bytes.data.get(), bytes.size) ||
-      (fif != FIF_JPEG && !headerSizeAcceptable(fif, bytes)))
-    return nullptr;
+  if (!pictureStructureSound(fif, bytes.data.get(), bytes.size)) return nullptr;
+  // The structure check has read a JPEG's frame size from its markers: nothing is decoded before.
+  if (fif == FIF_JPEG) return decodeJpeg(bytes.data.get(), bytes.size);
+  if (!headerSizeAcceptable(fif, bytes)) return nullptr;
 
   FIBITMAP* loaded;
   {
     MemoryStream mem(bytes);
     if (!mem.stream) return nullptr;
-    jpegDataDamaged = false;
     loaded = FreeImage_LoadFromMemory(fif, mem.stream, 0);
   }
   if (!loaded) return nullptr;
-  if (jpegDataDamaged) {
-    FreeImage_Unload(loaded);
-    return nullptr;
-  }
   if (!FreeImage_HasPixels(loaded) ||
       !pictureSizeAcceptable(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded))) {
     FreeImage_Unload(loaded);

@@ -4,8 +4,9 @@
 // is accepted, so no reader that was never made safe for hostile files sees a program's file. The
 // format is taken from the file's contents first and only then from its name, so a PNG named "x.bmp"
 // still loads. BMP and TGA are decoded here (picture_bmp.h, picture_tga.h), exactly and in every variant
-// current tools write; the others through FreeImage, whose decoded pixels stay in its memory:
-// DecodedPicture hands out upright rows of either without copying.
+// current tools write; JPEG through libjpeg-turbo (picture_jpeg.h); PNG, PCX and IFF through FreeImage,
+// whose decoded pixels stay in its memory: DecodedPicture hands out upright rows of either without
+// copying.
 #pragma once
 #include <cstddef>
 #include <cstdint>
