@@ -46,6 +46,10 @@ bool handlersInstalled = false;
 // abort while the run ends, or later, ends the process at once with code 1 (the first fault's message
 // has been given) rather than a second report or a core dump.
 volatile sig_atomic_t faultReported = 0;
+// Set once the compiled code has been left, until the run's handlers go: a fault on the program thread
+// while the run ends (its modules and display being torn down) is reported on standard error and
+// ends the process with code 1, since the run can no longer be left through the landing point.
+volatile sig_atomic_t runEnding = 0;
 stack_t previousAltStack;
 void* altStackMemory = nullptr;
 constexpr size_t kAltStackSize = 256 * 1024;
@@ -90,6 +94,12 @@ void onFault(int sig, siginfo_t* info, void*) {
   if (landingArmed && pthread_equal(pthread_self(), programThread)) {
     landingArmed = 0;
     siglongjmp(landing, classifyFault(sig, info));
+  }
+  if (runEnding && pthread_equal(pthread_self(), programThread)) {
+    const char* message = landingMessage(classifyFault(sig, info));
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message, std::strlen(message));
+    written = write(STDERR_FILENO, "\n", 1);
+    _exit(1);
   }
   // Not ours to handle: restore the default action; returning makes the fault happen again.
   signal(sig, SIG_DFL);
@@ -136,9 +146,11 @@ CodeExit callCompiledCode(void (*code)()) {
     landingArmed = 1;
     krCallPreservingRegisters(code);
     landingArmed = 0;
+    runEnding = 1;
     return CodeExit::Returned;
   }
   landingArmed = 0;
+  runEnding = 1;
   resetX87();
   if (landed == kLeftByKrEx) return CodeExit::Left;
   if (landed >= kFaultAddress) {
@@ -151,6 +163,7 @@ CodeExit callCompiledCode(void (*code)()) {
 
 FaultHandlers::FaultHandlers() {
   faultReported = 0;
+  runEnding = 0;
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) == 0) {
     void* addr = nullptr;
@@ -176,6 +189,7 @@ FaultHandlers::FaultHandlers() {
 }
 
 FaultHandlers::~FaultHandlers() {
+  runEnding = 0;
   if (faultReported) return;  // the handlers and their stack stay (installEndingAfterFaultHandlers)
   handlersInstalled = false;
   for (int i = 0; i < 4; ++i) sigaction(kFaultSignals[i], &previousActions[i], nullptr);
