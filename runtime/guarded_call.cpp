@@ -9,7 +9,7 @@ __attribute__((used, visibility("hidden"))) void* krGuardedCallStack = nullptr;
 }
 
 asm(R"(
-    .text
+    .pushsection .text
     .globl krCallPreservingRegisters
     .type krCallPreservingRegisters, @function
 krCallPreservingRegisters:
@@ -37,4 +37,5 @@ krCallPreservingRegisters:
     popl %ebp
     ret
     .size krCallPreservingRegisters, .-krCallPreservingRegisters
+    .popsection
 )");
