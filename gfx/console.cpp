@@ -102,8 +102,9 @@ class KeyReader {
         }
       }
       if (kb && driver) {
-        int code = kb->nextEvent();
-        int ch = code ? driver->keyToChar(code) : 0;
+        uint8_t modifiers;
+        int code = kb->nextEvent(modifiers);
+        int ch = code ? driver->keyToChar(code, modifiers) : 0;
         if (ch) {
           repeatCode_ = code;
           repeatDelay_ = 280;

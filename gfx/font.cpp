@@ -69,14 +69,20 @@ int Font::stringWidth(std::string_view text) const {
 }
 
 Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
+  // A font file is drawn with its own face, whatever family name it carries; it is also offered to the
+  // face look-up for the life of this display, so its family name finds it afterwards.
+  std::string file;
   if (name.find('.') != std::string_view::npos) {
-    // A font file: offered to the face look-up for the life of this display.
     std::string path = resolvePath(name);
-    if (registerFontFile(path.c_str())) g.fontFiles.emplace_back(name);
+    if (registerFontFile(path.c_str())) {
+      g.fontFiles.emplace_back(name);
+      file = std::move(path);
+    }
   }
   std::string face = faceName(name);
   std::unique_ptr<RasterFont> raster =
-      RasterFont::open(face.c_str(), height, style & kFontBold, style & kFontItalic, style & kFontUnderline);
+      RasterFont::open(face.c_str(), height, style & kFontBold, style & kFontItalic, style & kFontUnderline,
+                       file.empty() ? nullptr : file.c_str());
   if (!raster) return nullptr;
   const RasterFontMetrics& m = raster->metrics();
 

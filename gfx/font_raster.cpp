@@ -87,7 +87,7 @@ struct RasterFont::Impl {
 };
 
 std::unique_ptr<RasterFont> RasterFont::open(const char* name, int height, bool bold, bool italic,
-                                             bool underline) {
+                                             bool underline, const char* fontFile) {
   // Beyond 65535 pixels FreeType cannot size a face; a height of 0 names no size.
   if (height == 0 || height > 0xFFFF || height < -0xFFFF || !library()) return nullptr;
   // A negative height asks for the character (em) height instead of the cell's, as the text renderer
@@ -95,7 +95,10 @@ std::unique_ptr<RasterFont> RasterFont::open(const char* name, int height, bool 
   const int em = height < 0 ? -height : 0;
   std::string file;
   int index = 0;
-  if (!findFace(name && *name ? name : "courier", bold, italic, file, index)) return nullptr;
+  if (fontFile)
+    file = fontFile;  // its first face
+  else if (!findFace(name && *name ? name : "courier", bold, italic, file, index))
+    return nullptr;
 
   std::unique_ptr<RasterFont> font(new RasterFont());
   font->impl_ = std::make_unique<Impl>();

@@ -19,9 +19,11 @@ class RasterFont {
   // Finds the face for `name` (a family such as "courier" or "times new roman"; fontconfig substitutes
   // a similar face when there is none of that name) and sizes it to a cell of `height` pixels, or,
   // for a negative height, to a character (em) height of -height pixels.
+  // With `fontFile`, that file's first face is used instead, whatever its family name (bold and italic
+  // are then synthesised where the face is not already so).
   // Returns null when no face can be opened or the height is 0 or beyond 65535 pixels either way.
   static std::unique_ptr<RasterFont> open(const char* name, int height, bool bold, bool italic,
-                                          bool underline);
+                                          bool underline, const char* fontFile = nullptr);
   ~RasterFont();
 
   const RasterFontMetrics& metrics() const { return metrics_; }

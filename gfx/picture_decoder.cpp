@@ -1,5 +1,6 @@
-// Picture decoding through FreeImage: format detection, structure checks, decoding, conversion to 32
-// bits per pixel. The file is read into memory once and decoded from there.
+// Picture decoding: format detection, structure checks, then our own BMP and TGA decoders, libjpeg-turbo
+// for JPEG, or FreeImage (PNG, PCX, IFF) and its conversion to 32 bits per pixel. The file is read into
+// memory once and decoded from there.
 #include "gfx/picture_decoder.h"
 
 #include <FreeImage.h>
@@ -11,26 +12,31 @@
 #include <mutex>
 #include <new>
 
+#include "gfx/picture_bmp.h"
+#include "gfx/picture_jpeg.h"
 #include "gfx/picture_precheck.h"
+#include "gfx/picture_tga.h"
 
 namespace {
 
-// Set when FreeImage's JPEG reader reports that the data ended early or is damaged: it still returns a
-// picture then (grey where data was missing), which is refused.
-bool jpegDataDamaged = false;
-
-void onLibraryMessage(FREE_IMAGE_FORMAT fif, const char* message) {
-  if (fif == FIF_JPEG && message &&
-      (std::strstr(message, "Premature end") || std::strstr(message, "Corrupt JPEG data")))
-    jpegDataDamaged = true;
+// The formats that load; FreeImage's readers of any other format never see a program's file.
+bool loadableFormat(FREE_IMAGE_FORMAT fif) {
+  switch (fif) {
+    case FIF_BMP:
+    case FIF_PNG:
+    case FIF_JPEG:
+    case FIF_TARGA:
+    case FIF_PCX:
+    case FIF_IFF:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void initialiseLibrary() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    FreeImage_Initialise(FALSE);
-    FreeImage_SetOutputMessage(onLibraryMessage);
-  });
+  std::call_once(once, [] { FreeImage_Initialise(FALSE); });
 }
 
 // The whole file, or empty when it cannot be read.
@@ -67,14 +73,33 @@ struct MemoryStream {
   }
 };
 
+// 16-bit grey (a PNG of that depth) to 8-bit grey keeping each value's high byte, as every other depth
+// keeps each channel's: FreeImage's own conversion would stretch the picture's range to 0-255.
+FIBITMAP* grey16ToGrey8(FIBITMAP* dib) {
+  const unsigned w = FreeImage_GetWidth(dib), h = FreeImage_GetHeight(dib);
+  FIBITMAP* grey = FreeImage_Allocate(static_cast<int>(w), static_cast<int>(h), 8);
+  if (!grey) return nullptr;
+  RGBQUAD* palette = FreeImage_GetPalette(grey);
+  for (int i = 0; i < 256; ++i)
+    palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
+  for (unsigned y = 0; y < h; ++y) {
+    const uint16_t* src = reinterpret_cast<const uint16_t*>(FreeImage_GetScanLine(dib, static_cast<int>(y)));
+    BYTE* dst = FreeImage_GetScanLine(grey, static_cast<int>(y));
+    for (unsigned x = 0; x < w; ++x) dst[x] = static_cast<BYTE>(src[x] >> 8);
+  }
+  return grey;
+}
+
 // FreeImage may hand back 16-bit-per-channel or grey types that its 32-bit conversion does not accept;
-// those go through its standard 8-bit conversion first. Null when no conversion exists.
+// those go through an 8-bit conversion first. Null when no conversion exists.
 FIBITMAP* toStandardType(FIBITMAP* dib) {
   switch (FreeImage_GetImageType(dib)) {
     case FIT_BITMAP:
     case FIT_RGB16:
     case FIT_RGBA16:
       return dib;
+    case FIT_UINT16:
+      return grey16ToGrey8(dib);
     default:
       return FreeImage_ConvertToStandardType(dib, TRUE);
   }
@@ -101,11 +126,12 @@ int pictureFormat(const uint8_t* data, size_t size, const char* name) {
     FIMEMORY* mem = FreeImage_OpenMemory(const_cast<uint8_t*>(data), static_cast<DWORD>(size));
     const FREE_IMAGE_FORMAT fif = mem ? FreeImage_GetFileTypeFromMemory(mem, 0) : FIF_UNKNOWN;
     if (mem) FreeImage_CloseMemory(mem);
-    if (fif != FIF_UNKNOWN) return fif;
+    if (fif != FIF_UNKNOWN) return loadableFormat(fif) ? fif : FIF_UNKNOWN;
   }
   const char* dot = std::strchr(name, '.');
   if (!dot) return FIF_UNKNOWN;
-  return FreeImage_GetFIFFromFilename(dot + 1);
+  const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(dot + 1);
+  return loadableFormat(fif) ? fif : FIF_UNKNOWN;
 }
 
 std::unique_ptr<DecodedPicture> DecodedPicture::load(const char* path, const char* name) {
@@ -114,21 +140,20 @@ std::unique_ptr<DecodedPicture> DecodedPicture::load(const char* path, const cha
   const FREE_IMAGE_FORMAT fif =
       static_cast<FREE_IMAGE_FORMAT>(pictureFormat(bytes.data.get(), bytes.size, name));
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
-  if (!pictureStructureSound(fif, bytes.data.get(), bytes.size) || !headerSizeAcceptable(fif, bytes))
-    return nullptr;
+  if (fif == FIF_BMP) return decodeBmp(bytes.data.get(), bytes.size);
+  if (fif == FIF_TARGA) return decodeTga(bytes.data.get(), bytes.size);
+  if (!pictureStructureSound(fif, bytes.data.get(), bytes.size)) return nullptr;
+  // The structure check has read a JPEG's frame size from its markers: nothing is decoded before.
+  if (fif == FIF_JPEG) return decodeJpeg(bytes.data.get(), bytes.size);
+  if (!headerSizeAcceptable(fif, bytes)) return nullptr;
 
   FIBITMAP* loaded;
   {
     MemoryStream mem(bytes);
     if (!mem.stream) return nullptr;
-    jpegDataDamaged = false;
     loaded = FreeImage_LoadFromMemory(fif, mem.stream, 0);
   }
   if (!loaded) return nullptr;
-  if (jpegDataDamaged) {
-    FreeImage_Unload(loaded);
-    return nullptr;
-  }
   if (!FreeImage_HasPixels(loaded) ||
       !pictureSizeAcceptable(FreeImage_GetWidth(loaded), FreeImage_GetHeight(loaded))) {
     FreeImage_Unload(loaded);
@@ -152,7 +177,21 @@ DecodedPicture::DecodedPicture(FIBITMAP* bitmap)
       width_(static_cast<int>(FreeImage_GetWidth(bitmap))),
       height_(static_cast<int>(FreeImage_GetHeight(bitmap))),
       pitch_(static_cast<int>(FreeImage_GetPitch(bitmap))) {
-  bottom_ = FreeImage_GetBits(bitmap) + static_cast<intptr_t>(height_ - 1) * pitch_;
+  top_ = FreeImage_GetBits(bitmap) + static_cast<intptr_t>(height_ - 1) * pitch_;
 }
 
-DecodedPicture::~DecodedPicture() { FreeImage_Unload(bitmap_); }
+DecodedPicture::DecodedPicture(std::unique_ptr<uint32_t[]> pixels, int width, int height)
+    : pixels_(std::move(pixels)), width_(width), height_(height), pitch_(-width * 4) {
+  top_ = reinterpret_cast<const uint8_t*>(pixels_.get());
+}
+
+std::unique_ptr<DecodedPicture> DecodedPicture::create(int width, int height) {
+  if (!pictureSizeAcceptable(width, height)) return nullptr;
+  std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[size_t(width) * size_t(height)]());
+  if (!pixels) return nullptr;
+  return std::unique_ptr<DecodedPicture>(new DecodedPicture(std::move(pixels), width, height));
+}
+
+DecodedPicture::~DecodedPicture() {
+  if (bitmap_) FreeImage_Unload(bitmap_);
+}

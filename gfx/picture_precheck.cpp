@@ -1,7 +1,9 @@
-// Per-format structure checks for the readers that trust their headers (see picture_precheck.h).
+// Per-format structure checks for the FreeImage readers that trust their headers (see picture_precheck.h).
 #include "gfx/picture_precheck.h"
 
 #include <FreeImage.h>
+
+#include "gfx/picture_channels.h"
 
 namespace {
 
@@ -9,61 +11,15 @@ uint32_t be32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// Whether a BMP run-length stream (RLE8, or RLE4 when `nibbles`) reaches its end-of-bitmap code inside
-// the bytes: FreeImage fills whatever a truncated stream leaves out.
-bool bmpRunsComplete(const uint8_t* p, size_t avail, bool nibbles) {
-  size_t at = 0;
-  while (at + 2 <= avail) {
-    const uint8_t count = p[at], code = p[at + 1];
-    at += 2;
-    if (count) continue;         // an encoded run
-    if (code == 0) continue;     // end of line
-    if (code == 1) return true;  // end of bitmap
-    if (code == 2) {             // delta
-      at += 2;
-      continue;
-    }
-    size_t bytes = nibbles ? (size_t(code) + 1) / 2 : code;  // absolute run, padded to a word
-    at += bytes + (bytes & 1);
-  }
-  return false;
-}
-
-// BMP: uncompressed rows must all lie in the file after the pixel offset; run-length data must end.
-bool bmpSound(const uint8_t* d, size_t size) {
-  if (size < 26) return false;
-  const uint32_t offset = le32(d + 10), header = le32(d + 14);
-  int64_t width, height;
-  uint32_t bits, compression = 0;
-  if (header == 12) {
-    width = le16(d + 18), height = le16(d + 20), bits = le16(d + 24);
-  } else {
-    if (header < 40 || size < 34) return header >= 16;  // other headers are left to FreeImage
-    width = static_cast<int32_t>(le32(d + 18)), height = static_cast<int32_t>(le32(d + 22));
-    bits = le16(d + 28), compression = le32(d + 30);
-  }
-  if (height < 0) height = -height;
-  if (!pictureSizeAcceptable(width, height) || offset >= size) return false;
-  if (compression == 1 || compression == 2)
-    return bmpRunsComplete(d + offset, size - offset, compression == 2);
-  if (compression != 0 && compression != 3) return true;
-  const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
-  return stride * uint64_t(height) <= size - offset;
-}
 
 // PCX: the run-length data must yield every line, and a 256-colour picture needs its palette, which sits
 // in the last 769 bytes after a 12.
 bool pcxSound(const uint8_t* d, size_t size) {
   if (size < 128) return false;
   const int bits = d[3], planes = d[65];
-  const int64_t width = int64_t(le16(d + 8)) - le16(d + 4) + 1,
-                height = int64_t(le16(d + 10)) - le16(d + 6) + 1;
-  const size_t lineBytes = le16(d + 66);
+  const int64_t width = int64_t(readLe16(d + 8)) - readLe16(d + 4) + 1,
+                height = int64_t(readLe16(d + 10)) - readLe16(d + 6) + 1;
+  const size_t lineBytes = readLe16(d + 66);
   if (!pictureSizeAcceptable(width, height) || planes < 1) return false;
   size_t end = size;
   if (bits == 8 && planes == 1) {
@@ -88,59 +44,33 @@ bool pcxSound(const uint8_t* d, size_t size) {
   return true;
 }
 
-// TGA: the 18-byte header, the image id and the colour map must lie inside the file, and an uncompressed
-// picture needs all its pixel bytes.
-bool targaSound(const uint8_t* d, size_t size) {
-  if (size < 18) return false;
-  const size_t idLength = d[0];
-  const int mapType = d[1], imageType = d[2];
-  const size_t mapLength = le16(d + 5), mapEntryBits = d[7];
-  const int width = le16(d + 12), height = le16(d + 14), bits = d[16];
-  if (mapType > 1) return false;
-  const size_t mapBytes = mapType ? mapLength * ((mapEntryBits + 7) / 8) : 0;
-  const size_t dataStart = 18 + idLength + mapBytes;
-  if (dataStart >= size) return false;
-  if (!pictureSizeAcceptable(width, height)) return false;
-  const size_t pixelBytes = (bits + 7) / 8;
-  const uint64_t pixels = uint64_t(width) * height;
-  if (imageType >= 1 && imageType <= 3) return pixels * pixelBytes <= size - dataStart;
-  if (imageType >= 9 && imageType <= 11) {
-    // Run-length packets: a header byte, then one pixel (a run) or n pixels (raw), until every pixel.
-    uint64_t done = 0;
-    size_t at = dataStart;
-    while (done < pixels) {
-      if (at >= size) return false;
-      const uint8_t packet = d[at++];
-      const size_t n = (packet & 0x7F) + 1u;
-      const size_t bytes = (packet & 0x80) ? pixelBytes : n * pixelBytes;
-      if (bytes > size - at) return false;
-      at += bytes;
-      done += n;
+// JPEG: the frame size from the first start-of-frame marker, found by walking the marker segments
+// before any decoding. A file that reaches its scan data, or its end, without one is refused.
+bool jpegSound(const uint8_t* d, size_t size) {
+  if (size < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+  size_t at = 2;
+  while (at + 4 <= size) {
+    if (d[at] != 0xFF) {  // stray bytes between segments: the decoder skips them too (with a warning)
+      ++at;
+      continue;
     }
-  }
-  return true;
-}
-
-// WBMP: type 0, a zero fixed header, width and height as multi-byte integers, then uncompressed rows of
-// one bit per pixel.
-bool readMultiByte(const uint8_t* d, size_t size, size_t& at, uint32_t& value) {
-  value = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (at >= size) return false;
-    const uint8_t b = d[at++];
-    value = (value << 7) | (b & 0x7F);
-    if (!(b & 0x80)) return true;
+    const uint8_t marker = d[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return false;  // the end, or scan data, before any frame
+    const size_t length = be16(d + at + 2);
+    if (length < 2 || length > size - at - 2) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) return length >= 8 && pictureSizeAcceptable(be16(d + at + 7), be16(d + at + 5));
+    at += 2 + length;
   }
   return false;
-}
-bool wbmpSound(const uint8_t* d, size_t size) {
-  size_t at = 0;
-  uint32_t type, width, height;
-  if (!readMultiByte(d, size, at, type) || type != 0 || at >= size) return false;
-  if (d[at++] & 0x80) return false;  // extension headers are not used by type 0
-  if (!readMultiByte(d, size, at, width) || !readMultiByte(d, size, at, height)) return false;
-  if (!pictureSizeAcceptable(width, height)) return false;
-  return uint64_t((width + 7) / 8) * height <= size - at;
 }
 
 // Output bytes that a ByteRun1 stream of `avail` bytes yields for `rows` rows of `rowBytes` each, or
@@ -209,14 +139,10 @@ bool iffSound(const uint8_t* d, size_t size) {
 
 bool pictureStructureSound(int fif, const uint8_t* data, size_t size) {
   switch (fif) {
-    case FIF_BMP:
-      return bmpSound(data, size);
     case FIF_PCX:
       return pcxSound(data, size);
-    case FIF_TARGA:
-      return targaSound(data, size);
-    case FIF_WBMP:
-      return wbmpSound(data, size);
+    case FIF_JPEG:
+      return jpegSound(data, size);
     case FIF_IFF:
       return iffSound(data, size);
     default:

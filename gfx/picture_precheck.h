@@ -1,10 +1,11 @@
 // Structural checks made on a picture file before FreeImage decodes it.
 //
 // Some of FreeImage's readers trust their headers: a truncated IFF file makes its chunk loop run
-// forever, a TGA whose header points past the end of the file crashes its reader, and a few corrupt
-// bytes in any header can declare a picture of gigabytes that a 20-byte file then "fills". These checks
+// forever, and a few corrupt bytes in any header can declare a picture of gigabytes that a 20-byte file
+// then "fills" (a JPEG's decoder allocates for its declared size before it reads any data). These checks
 // refuse such files up front, using only facts of each format (where the pixel data must lie, how many
-// bytes uncompressed rows take) plus one size limit for any picture.
+// bytes rows take, where the frame size is) plus one size limit for any picture. BMP and TGA files go
+// to our own decoders, which check as they go.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -4,14 +4,24 @@
 #include <algorithm>
 #include <iterator>
 
+#include "input/key_codes.h"
+
 void InputDevice::press(int code) {
   if (!validCode(code)) return;
   down[code] = 1;
   hits[code] += 1;
   if (put - get < kQueue) {
     queue[put & (kQueue - 1)] = code;
+    queueModifiers[put & (kQueue - 1)] = modifiersHeld();
     put += 1;
   }
+}
+
+uint8_t InputDevice::modifiersHeld() const {
+  using namespace keycode;
+  return static_cast<uint8_t>(((down[LeftShift] | down[RightShift]) ? kShiftHeld : 0) |
+                              ((down[LeftControl] | down[RightControl]) ? kControlHeld : 0) |
+                              ((down[LeftAlt] | down[RightAlt]) ? kAltHeld : 0));
 }
 
 void InputDevice::release(int code) {
@@ -40,9 +50,16 @@ int32_t InputDevice::takeHits(int code) {
 }
 
 int32_t InputDevice::nextEvent() {
+  uint8_t modifiers;
+  return nextEvent(modifiers);
+}
+
+int32_t InputDevice::nextEvent(uint8_t& modifiers) {
   update();
+  modifiers = 0;
   if (get == put) return 0;
   int32_t code = queue[get & (kQueue - 1)];
+  modifiers = queueModifiers[get & (kQueue - 1)];
   get += 1;
   return code;
 }

@@ -26,6 +26,8 @@ class InputDevice {
   uint8_t isDown(int code);
   int32_t takeHits(int code);
   int32_t nextEvent();  // the oldest queued press, or 0
+  // The same, also giving the modifier keys held when that press happened (see queueModifiers).
+  int32_t nextEvent(uint8_t& modifiers);
   float axis(int index);
   // Forgets hits and queued presses; down flags and axes stay.
   void flush();
@@ -38,6 +40,12 @@ class InputDevice {
   int32_t hits[kCodes] = {};
   uint8_t down[kCodes] = {};
   int32_t queue[kQueue] = {};
+  // Per queued press, which modifier keys were down when it happened (kShiftHeld...): a key's
+  // character is the one typed, however long the program takes to dequeue it. Key codes index `down`
+  // on every device, so this is only meaningful for the keyboard.
+  uint8_t queueModifiers[kQueue] = {};
+  static constexpr uint8_t kShiftHeld = 1, kControlHeld = 2, kAltHeld = 4;
+  uint8_t modifiersHeld() const;
   // Presses ever queued and taken since the last flush or reset; the queue holds put - get codes and the
   // slot of counter n is n & 31. Unsigned so that the counters wrap instead of overflowing.
   uint32_t put = 0;

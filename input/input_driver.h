@@ -33,6 +33,8 @@ class InputDriver {
 
   // The character of a key code under the current Shift, Control and Alt state, 0 if none.
   int keyToChar(int code);
+  // The same under the modifiers given (InputDevice::kShiftHeld...), as they were at the press.
+  int keyToChar(int code, uint8_t modifiers);
   // Puts the mouse at display position (x, y); outside acquired mode the system cursor follows.
   void placeMouse(int x, int y);
   // Hides the cursor, acquires the mouse, then the keyboard.

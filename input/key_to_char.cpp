@@ -110,15 +110,19 @@ int fixedChar(int code) {
 }  // namespace
 
 int InputDriver::keyToChar(int code) {
+  KeyboardDevice* kb = keyboard();
+  if (!kb) return 0;
+  kb->update();
+  return keyToChar(code, kb->modifiersHeld());
+}
+
+int InputDriver::keyToChar(int code, uint8_t modifiers) {
   int fixed = fixedChar(code);
   if (fixed >= 0) return fixed;
   const KeyChars& k = kChars[code & 127];
   if (!k.plain) return 0;
-  KeyboardDevice* kb = keyboard();
-  if (!kb) return 0;
-  bool shift = kb->isDown(keycode::LeftShift) | kb->isDown(keycode::RightShift);
-  bool control = kb->isDown(keycode::LeftControl) | kb->isDown(keycode::RightControl);
-  bool alt = kb->isDown(keycode::LeftAlt) | kb->isDown(keycode::RightAlt);
+  const bool shift = modifiers & InputDevice::kShiftHeld, control = modifiers & InputDevice::kControlHeld,
+             alt = modifiers & InputDevice::kAltHeld;
   if (alt && control) return 0;
   if (control) return shift ? k.shiftControl : k.control;
   return shift ? k.shift : k.plain;

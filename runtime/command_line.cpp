@@ -4,17 +4,24 @@
 #include <cstring>
 #include <string_view>
 
+namespace {
+
+// An argument holding a space goes in double quotes, so the line reads back as the same arguments.
+void appendArgument(std::string& line, const char* arg) {
+  const bool quote = std::strchr(arg, ' ') != nullptr;
+  if (quote) line += '"';
+  line += arg;
+  if (quote) line += '"';
+}
+
+}  // namespace
+
 std::string commandLineFromArgv(int argc, char** argv) {
   std::string line;
-  if (argc > 0 && argv[0]) {
-    bool quote = std::strchr(argv[0], ' ') != nullptr;
-    if (quote) line += '"';
-    line += argv[0];
-    if (quote) line += '"';
-  }
+  if (argc > 0 && argv[0]) appendArgument(line, argv[0]);
   for (int i = 1; i < argc; ++i) {
     line += ' ';
-    line += argv[i] ? argv[i] : "";
+    appendArgument(line, argv[i] ? argv[i] : "");
   }
   return line;
 }

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-// The command line as the game executable was started: argv[0] in double quotes when it contains a
-// space, then every further argument, all joined with single spaces.
+// The command line as the game executable was started: each argument (argv[0] included) in double
+// quotes when it contains a space, all joined with single spaces.
 std::string commandLineFromArgv(int argc, char** argv);
 
 // Everything after the program's name: leading spaces dropped; a quoted name ends at the next double

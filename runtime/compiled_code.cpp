@@ -9,12 +9,14 @@
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform_runtime.h"
+#include "runtime/guarded_call.h"
 #include "runtime/thunk.h"
 
 namespace {
@@ -38,6 +40,16 @@ uintptr_t stackLow = 0;  // lowest address of the program thread's stack
 
 const int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 struct sigaction previousActions[4];
+struct sigaction previousAbortAction;
+bool handlersInstalled = false;
+// Set once a fault has been reported: memory (the heap included) may be damaged, so a fault or an
+// abort while the run ends, or later, ends the process at once with code 1 (the first fault's message
+// has been given) rather than a second report or a core dump.
+volatile sig_atomic_t faultReported = 0;
+// Set once the compiled code has been left, until the run's handlers go: a fault on the program thread
+// while the run ends (its modules and display being torn down) is reported on standard error and
+// ends the process with code 1, since the run can no longer be left through the landing point.
+volatile sig_atomic_t runEnding = 0;
 stack_t previousAltStack;
 void* altStackMemory = nullptr;
 constexpr size_t kAltStackSize = 256 * 1024;
@@ -78,12 +90,30 @@ int classifyFault(int sig, const siginfo_t* info) {
 }
 
 void onFault(int sig, siginfo_t* info, void*) {
+  if (faultReported) _exit(1);
   if (landingArmed && pthread_equal(pthread_self(), programThread)) {
     landingArmed = 0;
     siglongjmp(landing, classifyFault(sig, info));
   }
+  if (runEnding && pthread_equal(pthread_self(), programThread)) {
+    const char* message = landingMessage(classifyFault(sig, info));
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message, std::strlen(message));
+    written = write(STDERR_FILENO, "\n", 1);
+    _exit(1);
+  }
   // Not ours to handle: restore the default action; returning makes the fault happen again.
   signal(sig, SIG_DFL);
+}
+
+// After a fault these handlers stay until the next run starts: the heap may be damaged, and the run's
+// ending (or the process's exit) may fault or abort again while freeing it.
+void installEndingAfterFaultHandlers() {
+  struct sigaction sa {};
+  sa.sa_sigaction = onFault;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kFaultSignals) sigaction(sig, &sa, nullptr);
+  sigaction(SIGABRT, &sa, nullptr);
 }
 
 // Resets the x87 unit after compiled code was abandoned mid-calculation, keeping its control word.
@@ -114,18 +144,26 @@ CodeExit callCompiledCode(void (*code)()) {
   int landed = sigsetjmp(landing, 1);
   if (landed == 0) {
     landingArmed = 1;
-    code();
+    krCallPreservingRegisters(code);
     landingArmed = 0;
+    runEnding = 1;
     return CodeExit::Returned;
   }
   landingArmed = 0;
+  runEnding = 1;
   resetX87();
   if (landed == kLeftByKrEx) return CodeExit::Left;
+  if (landed >= kFaultAddress) {
+    faultReported = 1;
+    installEndingAfterFaultHandlers();
+  }
   if (currentPlatform) currentPlatform->runtimeError(landingMessage(landed));
   return landed >= kFaultAddress ? CodeExit::Fault : CodeExit::Left;
 }
 
 FaultHandlers::FaultHandlers() {
+  faultReported = 0;
+  runEnding = 0;
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) == 0) {
     void* addr = nullptr;
@@ -133,11 +171,14 @@ FaultHandlers::FaultHandlers() {
     if (pthread_attr_getstack(&attr, &addr, &size) == 0) stackLow = reinterpret_cast<uintptr_t>(addr);
     pthread_attr_destroy(&attr);
   }
+  if (handlersInstalled) return;  // left in place by a run that faulted
+  handlersInstalled = true;
   altStackMemory = std::malloc(kAltStackSize);
   stack_t ss{};
   ss.ss_sp = altStackMemory;
   ss.ss_size = kAltStackSize;
   sigaltstack(&ss, &previousAltStack);
+  sigaction(SIGABRT, nullptr, &previousAbortAction);
   for (int i = 0; i < 4; ++i) {
     struct sigaction sa {};
     sa.sa_sigaction = onFault;
@@ -148,7 +189,11 @@ FaultHandlers::FaultHandlers() {
 }
 
 FaultHandlers::~FaultHandlers() {
+  runEnding = 0;
+  if (faultReported) return;  // the handlers and their stack stay (installEndingAfterFaultHandlers)
+  handlersInstalled = false;
   for (int i = 0; i < 4; ++i) sigaction(kFaultSignals[i], &previousActions[i], nullptr);
+  sigaction(SIGABRT, &previousAbortAction, nullptr);
   sigaltstack(&previousAltStack, nullptr);
   std::free(altStackMemory);
   altStackMemory = nullptr;

@@ -120,7 +120,7 @@ CodeEntry entryOrExit(const LinkResult& result, FailureDisplay display) {
       else
         std::fprintf(stderr, "%s\n", text.c_str());
       std::fflush(nullptr);
-      std::exit(0);
+      std::exit(1);
     }
     case LinkResult::Status::Malformed:
       break;

@@ -45,7 +45,7 @@ enum class FailureDisplay {
 };
 
 // Returns the entry of a successful link; otherwise shows the failure and exits the process: with
-// code 0 after "Can't find symbol: " + name, with code 255 after "Unable to run Krandle Basic module".
+// code 1 after "Can't find symbol: " + name, with code 255 after "Unable to run Krandle Basic module".
 CodeEntry entryOrExit(const LinkResult& result, FailureDisplay display);
 
 // Shows "Unable to run Krandle Basic module" and exits with code 255.

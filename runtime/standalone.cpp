@@ -1,5 +1,5 @@
 // The standalone game executable: links the module attached to its own file and runs it with the
-// stub debugger, which only speaks up to show a run-time error.
+// stub debugger, which only speaks up to show a run-time error. Exits 1 after a run-time error, else 0.
 #include <dlfcn.h>
 
 #include <string>
@@ -15,8 +15,11 @@ namespace {
 class StubDebugger final : public QuietDebugger {
  public:
   void debugError(const char* message) override {
+    failed = true;
     showMessageBox("Error!", message, BoxButtons::Ok, BoxIcon::None);
   }
+
+  bool failed = false;
 };
 
 }  // namespace
@@ -31,5 +34,5 @@ int krandleStandaloneMain(int argc, char** argv) {
   StubDebugger debugger;
   runtime->execute(entry, args.c_str(), &debugger, false, 2);
   runtime->clearSyms();
-  return 0;
+  return debugger.failed ? 1 : 0;  // a run-time error is a failure, as under `krandle run`
 }

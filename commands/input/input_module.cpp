@@ -44,9 +44,19 @@ int32_t waitFor(InputDevice* device, Translate translate) {
 // Keyboard.
 int32_t keyDown(int32_t key) { return keyboard->isDown(key); }
 int32_t keyHit(int32_t key) { return keyboard->takeHits(key); }
-int32_t getKey() { return driver->keyToChar(keyboard->nextEvent()); }
+// A press's character under the modifiers held when it happened.
+int32_t nextKeyChar() {
+  uint8_t modifiers;
+  const int32_t code = keyboard->nextEvent(modifiers);
+  return code ? driver->keyToChar(code, modifiers) : 0;
+}
+int32_t getKey() { return nextKeyChar(); }
 int32_t waitKey() {
-  return waitFor(keyboard, [](int32_t code) { return driver->keyToChar(code); });
+  for (;;) {
+    if (!currentPlatform->pollEvents()) endQuietly();
+    if (int32_t value = nextKeyChar()) return value;
+    currentPlatform->delay(20);
+  }
 }
 void flushKeys() { keyboard->flush(); }
 

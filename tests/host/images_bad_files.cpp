@@ -15,8 +15,23 @@
 
 namespace {
 
-const char* const kFixtures[] = {"quad.bmp", "quad8.bmp", "quad.png", "quad_alpha.png", "quad.jpg",
-                                 "quad.tga", "quad.pcx",  "quad.lbm", "strip.png",      "halves.wbmp"};
+const char* const kFixtures[] = {"quad.bmp",
+                                 "quad8.bmp",
+                                 "quad.png",
+                                 "quad_alpha.png",
+                                 "quad.jpg",
+                                 "quad.tga",
+                                 "quad.pcx",
+                                 "quad.lbm",
+                                 "strip.png",
+                                 "variants/bmp124_rle8.bmp",
+                                 "variants/bmp108_rle4.bmp",
+                                 "variants/bmp124_bf1010102.bmp",
+                                 "variants/bmp12_4.bmp",
+                                 "variants/tga9_map16_first40.tga",
+                                 "variants/tga10_32_topleft.tga",
+                                 "variants/png_grey16.png",
+                                 "variants/jpeg_stray_bytes.jpg"};
 
 std::vector<uint8_t> readFixture(const std::string& name) {
   std::ifstream f(std::string(KR_TEST_SOURCE_DIR) + "/fixtures/images/" + name, std::ios::binary);
@@ -26,7 +41,7 @@ std::vector<uint8_t> readFixture(const std::string& name) {
 // Decodes the bytes from a file that keeps the fixture's extension (so the name rule is exercised too)
 // and reads every pixel of whatever comes back.
 bool decodes(const std::vector<uint8_t>& bytes, const std::string& name) {
-  const std::string path = "/tmp/kr_bad_" + std::to_string(getpid()) + "_" + name;
+  const std::string path = "/tmp/kr_bad_" + std::to_string(getpid()) + "_" + name.substr(name.rfind('/') + 1);
   {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

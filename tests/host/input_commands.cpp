@@ -260,6 +260,24 @@ TEST(InputKeys, CharactersUnderModifiers) {
     tap(SDL_SCANCODE_A);
     EXPECT_EQ(GETKEY(), 0);
     EXPECT_EQ(GETKEY(), 'A');
+    key(SDL_SCANCODE_LSHIFT, false);
+    FLUSHKEYS();
+    // The modifiers are those held when the key went down, not when the program takes the press:
+    // a quick Shift+A typed while the program was busy is 'A', and a plain B with Control held by
+    // the time it is taken is still 'b'; WaitKey agrees.
+    key(SDL_SCANCODE_LSHIFT, true);
+    tap(SDL_SCANCODE_A);
+    key(SDL_SCANCODE_LSHIFT, false);
+    tap(SDL_SCANCODE_B);
+    key(SDL_SCANCODE_LCTRL, true);
+    EXPECT_EQ(GETKEY(), 0);
+    EXPECT_EQ(GETKEY(), 'A');
+    EXPECT_EQ(GETKEY(), 'b');
+    key(SDL_SCANCODE_LCTRL, false);
+    key(SDL_SCANCODE_RSHIFT, true);
+    tap(SDL_SCANCODE_C);
+    key(SDL_SCANCODE_RSHIFT, false);
+    EXPECT_EQ(routine<IntFn>("%WaitKey")(), 'C');
   });
 }
 

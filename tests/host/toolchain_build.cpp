@@ -90,6 +90,14 @@ TEST(Build, ErrorsNameTheCause) {
        "unsupported relocation R_386_16"},
       {"64-bit object", {{"x", "int main(void) { return 0; }"}}, {"-m64"}, "not a 32-bit"},
       {"not an object", {{"t", ""}}, {}, "not an ELF file"},
+      // Every name that nothing defines is listed at once; the support routines are not among them.
+      {"undefined names",
+       {{"u",
+         "int puts(const char*); void _fnosuchcommand(int); void* memcpy(void*, const void*, unsigned);\n"
+         "int main(void) { static char a[4], b[4]; memcpy(a, b, 4); _fnosuchcommand(1);\n"
+         "  return puts(\"x\") + puts(\"y\"); }"}},
+       {},
+       "2 undefined symbols (neither in the objects nor a run-time routine):\n  _fnosuchcommand\n  puts\n"},
   };
   for (const ErrorCase& c : cases) {
     TempDir temp;

@@ -1,5 +1,5 @@
 // How `krandle run` and a bound game meet a module they cannot link: a name found nowhere ends the
-// process with code 0 after "Can't find symbol: ", a missing or malformed image with code 255 after
+// process with code 1 after "Can't find symbol: ", a missing or malformed image with code 255 after
 // "Unable to run Krandle Basic module". Neither ever runs the code.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(LinkFailures, RunAndBoundGameAgree) {
   std::vector<uint8_t> countPastEnd = image(8, {});
   countPastEnd[12] = 50;  // 50 symbols announced, none there
   std::vector<Case> cases = {
-      {"unknown name", image(8, {}, {{"_fnosuchcommand", 1}}), 0, "Can't find symbol: _fnosuchcommand"},
+      {"unknown name", image(8, {}, {{"_fnosuchcommand", 1}}), 1, "Can't find symbol: _fnosuchcommand"},
       {"short image", {8, 0, 0}, 255, unable},
       {"code past the end", {200, 0, 0, 0, 0xc3}, 255, unable},
       {"count past the end", countPastEnd, 255, unable},
@@ -68,16 +68,18 @@ TEST(LinkFailures, RunAndBoundGameAgree) {
 }
 
 // A game whose path holds a space: its name is quoted on the rebuilt command line, so the argument
-// string starts after the closing quote.
+// string starts after the closing quote; an argument holding a space keeps its quotes too. The text
+// travels in a run-time error, which ends a bound game with code 1. SystemProperty("appdir") is the
+// game's own directory.
 TEST(BoundGame, PathWithASpace) {
   TempDir temp("/tmp/krandle tc XXXXXX");
   const std::string& dir = temp.path;
   std::string kmod = std::string(KR_TEST_BINARY_DIR) + "/modules/spine.bound_command_line.kmod";
   ProcessResult bind = runProcess({tool("krandle"), "bind", kmod, "-o", dir + "/my game"}, dir);
   ASSERT_EQ(bind.status, 0) << bind.err;
-  ProcessResult r = runProcess({dir + "/my game", "-level", "3"}, dir);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("Error!: [-level 3]"), std::string::npos) << r.err;
+  ProcessResult r = runProcess({dir + "/my game", "-level", "3", "two words"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Error!: [-level 3 \"two words\"] in " + dir + "/"), std::string::npos) << r.err;
 }
 
 }  // namespace

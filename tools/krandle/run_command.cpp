@@ -3,9 +3,12 @@
 // run-time error (debugError) go to standard error. The exit status is 1 after a run-time error.
 #include <dlfcn.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "krandle/host.h"
+#include "platform/program_directory.h"
 #include "runtime/linker.h"
 #include "runtime/quiet_debugger.h"
 #include "tools/krandle/commands.h"
@@ -47,6 +50,13 @@ int runCommand(const Args& args) {
   if (!readModuleFile(args[i], bytes, error)) unableToRunModule(FailureDisplay::StandardError, error);
   std::string arguments;
   for (size_t a = i + 1; a < args.size(); ++a) arguments += (a > i + 1 ? " " : "") + args[a];
+
+  // SystemProperty("appdir") is the module's directory, as it is the bound game's.
+  char real[PATH_MAX];
+  if (realpath(args[i].c_str(), real)) {
+    std::string dir = real;
+    setProgramDirectory(dir.substr(0, dir.rfind('/') + 1));
+  }
 
   krandle::HostRuntime* runtime = runtimeGetRuntime();
   runtime->setInstance(dlopen(nullptr, RTLD_LAZY));

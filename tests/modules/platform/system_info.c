@@ -1,10 +1,11 @@
 /* CommandLine and SystemProperty. Property names ignore case; directories end in "/"; names this system
- * has no answer for give an empty string. */
+ * has no answer for give an empty string. Under `krandle run` appdir is the module's directory (the
+ * modules are built into tests/modules/ of the build tree), not that of the krandle executable. */
 #include "kr.h"
 
 //> command line [-level 3]
 //> appdir and AppDir agree
-//>~ appdir /.*/
+//>~ appdir /.*/tests/modules/
 //> tempdir /tmp/
 //> cpu Intel
 //>~ os \S+ \S+
