@@ -8,10 +8,11 @@
 namespace {
 
 const char kUsage[] =
-    "usage: krandle build OBJ... -o OUT.kmod [--entry NAME]\n"
-    "       krandle bind MODULE.kmod -o GAME\n"
+    "usage: krandle compile GAME.bb -o GAME.kmod [--debug] [--emit-c FILE.c] [--check]\n"
+    "       krandle build OBJ... -o OUT.kmod [--entry NAME]\n"
+    "       krandle bind MODULE.kmod|GAME.bb -o GAME\n"
     "       krandle dump MODULE.kmod\n"
-    "       krandle run [--debug] MODULE.kmod [ARGS...]\n"
+    "       krandle run [--debug] MODULE.kmod|GAME.bb [ARGS...]\n"
     "       krandle symbols\n";
 
 }  // namespace
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   }
   Args args(argv + 2, argv + argc);
   const char* command = argv[1];
+  if (!std::strcmp(command, "compile")) return compileCommand(args);
   if (!std::strcmp(command, "build")) return buildCommand(args);
   if (!std::strcmp(command, "bind")) return bindCommand(args);
   if (!std::strcmp(command, "dump")) return dumpCommand(args);
