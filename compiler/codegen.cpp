@@ -29,13 +29,13 @@ std::string Codegen::cType(const TypeRef& t) {
 std::string Codegen::typeName(const TypeRef& t) {
   switch (t.kind) {
     case TypeRef::Float:
-      return "float";
+      return "a float";
     case TypeRef::String:
-      return "string";
+      return "a string";
     case TypeRef::Obj:
-      return t.typeName.empty() ? "Null" : "object of type " + t.typeName;
+      return t.typeName.empty() ? "Null" : "an object of type " + t.typeName;
     default:
-      return "integer";
+      return "an integer";
   }
 }
 
@@ -441,7 +441,9 @@ std::string Codegen::run() {
            "];\n";
   }
   {
-    out += "int __DATA[] = {";
+    // Writable data starts on a page of its own: code that stores next to its own instructions runs
+    // very slowly wherever the processor (or an emulator) watches code pages for changes.
+    out += "int __DATA[] __attribute__((section(\".data\"), aligned(4096))) = {";
     for (const ConstValue& c : data_) {
       if (c.type.kind == TypeRef::Int) out += "1, " + constC(c) + ", ";
       if (c.type.kind == TypeRef::String) out += "4, (int)" + cString(c.s) + ", ";

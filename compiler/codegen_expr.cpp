@@ -26,10 +26,9 @@ Value Codegen::convert(Value v, const TypeRef& to, const Pos& pos) {
       diag_.error(pos, "an object of type " + from.typeName + " where an object of type " + to.typeName +
                            " is expected");
     else if (from.kind == TypeRef::Obj)
-      diag_.error(pos, "an object does not convert to a " + typeName(to) + " (use Handle or Str)");
+      diag_.error(pos, "an object does not convert to " + typeName(to) + " (use Handle or Str)");
     else
-      diag_.error(pos,
-                  "a " + typeName(from) + " does not convert to an object (use Object." + to.typeName + ")");
+      diag_.error(pos, typeName(from) + " does not convert to an object (use Object." + to.typeName + ")");
     return invalid();
   }
   if (to.kind == TypeRef::Int)
@@ -71,8 +70,8 @@ const Variable* Codegen::findVariable(const Expr& e, bool create) {
     return &scope_->locals[e.name];
   }
   if (e.declared.kind != TypeRef::None && e.declared != v->type) {
-    diag_.error(e.pos, "'" + e.spelling + "' is a " + typeName(v->type) +
-                           " variable; this suffix makes it a " + typeName(e.declared));
+    diag_.error(e.pos, "'" + e.spelling + "' is " + typeName(v->type) + " variable; this suffix makes it " +
+                           typeName(e.declared));
     return nullptr;
   }
   return v;
@@ -93,8 +92,8 @@ const FieldInfo* Codegen::field(const Expr& e, std::string& fieldsC) {
   for (const FieldInfo& f : t.fields)
     if (f.name == e.name) {
       if (e.declared.kind != TypeRef::None && e.declared != f.type) {
-        diag_.error(e.pos, "field '" + e.spelling + "' is a " + typeName(f.type) +
-                               "; this suffix makes it a " + typeName(e.declared));
+        diag_.error(e.pos, "field '" + e.spelling + "' is " + typeName(f.type) + "; this suffix makes it " +
+                               typeName(e.declared));
         return nullptr;
       }
       fieldsC = "kf(" + base.c + ")";
@@ -108,8 +107,7 @@ Value Codegen::objectOf(const Expr& e, const char* what) {
   Value v = expr(e);
   if (!v.valid) return v;
   if (v.type.kind != TypeRef::Obj || v.type.typeName.empty()) {
-    diag_.error(e.pos,
-                std::string(what) + " needs an object of a custom type here, not a " + typeName(v.type));
+    diag_.error(e.pos, std::string(what) + " needs an object of a custom type here, not " + typeName(v.type));
     return invalid();
   }
   return v;
@@ -135,7 +133,7 @@ Place Codegen::place(const Expr& e, bool forWrite) {
       }
       const ArrayInfo& a = it->second;
       if (e.declared.kind != TypeRef::None && e.declared != a.type) {
-        diag_.error(e.pos, "array '" + e.spelling + "' holds " + typeName(a.type) + " values");
+        diag_.error(e.pos, "array '" + e.spelling + "' holds values of another type");
         return bad;
       }
       if (e.args.size() != a.dims) {
@@ -221,6 +219,8 @@ Value Codegen::read(const Place& p) {
 std::string Codegen::store(const Place& p, Value v, const Pos& pos) {
   v = convert(v, p.type, pos);
   if (!p.valid || !v.valid) return "";
+  // An empty text constant stored is no string at all: the variable reads as "" just the same.
+  if (v.c == "__krStrConst(\"\")") v.c = "0";
   if (!p.direct.empty()) {
     if (p.type.kind == TypeRef::String) return "  __krStrStore(&" + p.direct + ", " + v.c + ");\n";
     if (p.type.kind == TypeRef::Obj) return "  __krObjStore(&" + p.direct + ", " + v.c + ");\n";
@@ -255,7 +255,7 @@ Value Codegen::expr(const Expr& e) {
     case Expr::Name: {
       if (const ConstValue* c = findConst(e.name)) {
         if (e.declared.kind != TypeRef::None && e.declared != c->type) {
-          diag_.error(e.pos, "constant '" + e.spelling + "' is a " + typeName(c->type));
+          diag_.error(e.pos, "constant '" + e.spelling + "' is " + typeName(c->type));
           return invalid();
         }
         return {constC(*c), c->type};
@@ -278,7 +278,7 @@ Value Codegen::expr(const Expr& e) {
         return a.valid ? Value{"(~" + a.c + ")", kInt} : a;
       }
       if (!isNumber(a.type)) {
-        diag_.error(e.pos, "a sign needs a number, not a " + typeName(a.type));
+        diag_.error(e.pos, "a sign needs a number, not " + typeName(a.type));
         return invalid();
       }
       return e.op == "-" ? Value{"(-" + a.c + ")", a.type} : a;
@@ -344,10 +344,43 @@ Value Codegen::compare(Value a, Value b, const std::string& op, const Pos& pos) 
   return {"(" + a.c + " " + cop + " " + b.c + ")", kInt};
 }
 
+bool Codegen::isLiteral(const Expr& e) {
+  return e.kind == Expr::IntLit || e.kind == Expr::FloatLit || e.kind == Expr::StrLit ||
+         e.kind == Expr::NullLit;
+}
+
+bool Codegen::hasCall(const Expr& e) {
+  if (e.kind == Expr::Call || e.kind == Expr::New) return true;
+  for (const ExprPtr& a : e.args)
+    if (hasCall(*a)) return true;
+  return false;
+}
+
+std::string Codegen::inOrder(const std::vector<Value>& values, std::vector<std::string>& names) {
+  // Operands are evaluated left to right, as the program reads: each goes into a temporary of a GCC
+  // statement expression before the next runs.
+  std::string prefix = "({ ";
+  for (const Value& v : values) {
+    names.push_back("kq" + std::to_string(++labelCount_));
+    prefix += cType(v.type) + " " + names.back() + " = " + v.c + "; ";
+  }
+  return prefix;
+}
+
 Value Codegen::binary(const Expr& e) {
   Value a = expr(*e.args[0]);
   Value b = expr(*e.args[1]);
   if (!a.valid || !b.valid) return invalid();
+  if (!(hasCall(*e.args[0]) || hasCall(*e.args[1])) || isLiteral(*e.args[0]) || isLiteral(*e.args[1]))
+    return operation(e, a, b);
+  std::vector<std::string> names;
+  std::string prefix = inOrder({a}, names);
+  Value r = operation(e, Value{names[0], a.type}, b);
+  if (r.valid) r.c = prefix + r.c + "; })";
+  return r;
+}
+
+Value Codegen::operation(const Expr& e, Value a, Value b) {
   const std::string& op = e.op;
   if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=")
     return compare(a, b, op, e.pos);
@@ -441,11 +474,30 @@ Value Codegen::call(const Expr& e, bool statement) {
   return invalid();
 }
 
+std::string Codegen::orderedCall(const std::string& name, const Expr& e, const std::vector<Value>& values) {
+  bool calls = false;
+  int varying = 0;
+  for (const ExprPtr& a : e.args) {
+    calls = calls || hasCall(*a);
+    varying += !isLiteral(*a);
+  }
+  bool later = calls && varying > 1;
+  std::string args;
+  if (!later) {
+    for (size_t i = 0; i < values.size(); ++i) args += (i ? ", " : "") + values[i].c;
+    return name + "(" + args + ")";
+  }
+  std::vector<std::string> names;
+  std::string prefix = inOrder(values, names);
+  for (size_t i = 0; i < names.size(); ++i) args += (i ? ", " : "") + names[i];
+  return prefix + name + "(" + args + "); })";
+}
+
 Value Codegen::callFunction(const Expr& e, const FunctionInfo& f) {
   const Function& fn = *f.decl;
   TypeRef result = fn.result.kind == TypeRef::None ? kInt : fn.result;
   if (e.declared.kind != TypeRef::None && e.declared != result) {
-    diag_.error(e.pos, "function '" + fn.spelling + "' returns a " + typeName(result));
+    diag_.error(e.pos, "function '" + fn.spelling + "' returns " + typeName(result));
     return invalid();
   }
   if (e.args.size() > fn.params.size()) {
@@ -453,7 +505,7 @@ Value Codegen::callFunction(const Expr& e, const FunctionInfo& f) {
                            std::to_string(fn.params.size()) + ")");
     return invalid();
   }
-  std::string args;
+  std::vector<Value> values;
   bool ok = true;
   for (size_t i = 0; i < fn.params.size(); ++i) {
     const VarDecl& p = fn.params[i];
@@ -473,10 +525,10 @@ Value Codegen::callFunction(const Expr& e, const FunctionInfo& f) {
       return invalid();
     }
     ok = ok && v.valid;
-    args += (i ? ", " : "") + v.c;
+    values.push_back(v);
   }
   if (!ok) return invalid();
-  return {f.cName + "(" + args + ")", result};
+  return {orderedCall(f.cName, e, values), result};
 }
 
 Value Codegen::callCommand(const Expr& e, const Command& c) {
@@ -485,7 +537,7 @@ Value Codegen::callCommand(const Expr& e, const Command& c) {
         e.pos, "too many values for '" + c.spelling + "' (it takes " + std::to_string(c.params.size()) + ")");
     return invalid();
   }
-  std::string args;
+  std::vector<Value> values;
   bool ok = true;
   for (size_t i = 0; i < c.params.size(); ++i) {
     const CommandParam& p = c.params[i];
@@ -505,16 +557,17 @@ Value Codegen::callCommand(const Expr& e, const Command& c) {
       return invalid();
     }
     ok = ok && v.valid;
-    args += (i ? ", " : "") + v.c;
+    values.push_back(v);
   }
   if (!ok) return invalid();
   usedCommands_.insert(e.name);
+  std::string callText = orderedCall(c.linkName, e, values);
   TypeRef result = c.result == '%' ? kInt : c.result == '#' ? kFloat : c.result == '$' ? kString : TypeRef{};
   if (e.declared.kind != TypeRef::None && e.declared != result) {
-    diag_.error(e.pos, "command '" + c.spelling + "' does not return a " + typeName(e.declared));
+    diag_.error(e.pos, "command '" + c.spelling + "' does not return " + typeName(e.declared));
     return invalid();
   }
-  return {c.linkName + "(" + args + ")", result};
+  return {callText, result};
 }
 
 }  // namespace basic

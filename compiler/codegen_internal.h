@@ -111,6 +111,11 @@ class Codegen {
   Value expr(const Expr& e);
   Value convert(Value v, const TypeRef& to, const Pos& pos);
   Value binary(const Expr& e);
+  Value operation(const Expr& e, Value a, Value b);
+  static bool hasCall(const Expr& e);
+  static bool isLiteral(const Expr& e);
+  std::string inOrder(const std::vector<Value>& values, std::vector<std::string>& names);
+  std::string orderedCall(const std::string& name, const Expr& e, const std::vector<Value>& values);
   Value compare(Value a, Value b, const std::string& op, const Pos& pos);
   Value call(const Expr& e, bool statement);
   Value callCommand(const Expr& e, const Command& c);

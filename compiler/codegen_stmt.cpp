@@ -179,15 +179,6 @@ void Codegen::statement(const Stmt& s, std::string& out) {
 }
 
 void Codegen::assignment(const Stmt& s, std::string& out) {
-  // The value first: `a = a + 1` where a is new makes it an integer local, and a function call on the
-  // right may declare nothing on the left.
-  if (s.target->kind == Expr::Name && !findConst(s.target->name) && !scope_->locals.count(s.target->name) &&
-      !globals_.count(s.target->name)) {
-    Value v = expr(*s.value);
-    Place p = place(*s.target, true);
-    out += store(p, v, s.value->pos);
-    return;
-  }
   Place p = place(*s.target, true);
   Value v = expr(*s.value);
   out += store(p, v, s.value->pos);
@@ -281,6 +272,7 @@ void Codegen::select(const Stmt& s, std::string& out) {
     out += "  }";
   }
   out += "\n";
+  if (v.type.kind == TypeRef::String) out += "  __krStrStore(&" + temp + ", 0);\n";
 }
 
 void Codegen::declaration(const Stmt& s, std::string& out) {

@@ -77,6 +77,13 @@ class Parser {
     while (cur().kind != Tok::End && !(cur().kind == Tok::Newline && cur().text.empty())) next();
     next();
   }
+  // Labels live apart from every other name, so a keyword may label a line.
+  const Token& labelName() {
+    if (cur().kind != Tok::Ident) failHere("expected a label name");
+    const Token& t = cur();
+    next();
+    return t;
+  }
   const Token& expectName(const char* what) {
     if (cur().kind != Tok::Ident) failHere(std::string("expected ") + what);
     if (kReserved.count(cur().text)) failHere("'" + cur().spelling + "' is a keyword, not a name");
@@ -197,7 +204,7 @@ class Parser {
     Pos pos = t.pos;
     if (t.kind == Tok::Op && t.text == ".") {
       next();
-      const Token& name = expectName("a label name");
+      const Token& name = labelName();
       auto s = make(Stmt::Label, pos);
       s->name = name.text;
       expectStatementEnd();
@@ -251,7 +258,7 @@ class Parser {
       next();
       acceptOp(".");
       auto s = make(kw == "goto" ? Stmt::Goto : Stmt::Gosub, pos);
-      s->name = expectName("a label name").text;
+      s->name = labelName().text;
       return s;
     }
     if (kw == "return") {
@@ -305,7 +312,7 @@ class Parser {
       next();
       auto s = make(Stmt::Restore, pos);
       acceptOp(".");
-      if (!atStatementEnd()) s->name = expectName("a label name").text;
+      if (!atStatementEnd()) s->name = labelName().text;
       return s;
     }
     if (kw == "delete") {
@@ -831,7 +838,13 @@ class Parser {
     if (kw == "after" || kw == "before") {
       next();
       auto e = literal(kw == "after" ? Expr::After : Expr::Before, t);
-      e->args.push_back(unary());
+      if (acceptOp("(")) {
+        // After(a)\x is the field of the object after a.
+        e->args.push_back(expression());
+        expectOp(")");
+      } else {
+        e->args.push_back(unary());
+      }
       return postfix(std::move(e));
     }
     if (kw == "object") {
