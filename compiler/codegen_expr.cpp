@@ -106,6 +106,8 @@ const FieldInfo* Codegen::field(const Expr& e, std::string& fieldsC) {
 Value Codegen::objectOf(const Expr& e, const char* what) {
   Value v = expr(e);
   if (!v.valid) return v;
+  if (v.type.kind == TypeRef::Obj && !v.type.typeName.empty() && !types_.count(v.type.typeName))
+    return invalid();  // an unknown type, reported where it was named
   if (v.type.kind != TypeRef::Obj || v.type.typeName.empty()) {
     diag_.error(e.pos, std::string(what) + " needs an object of a custom type here, not " + typeName(v.type));
     return invalid();
@@ -217,6 +219,7 @@ Value Codegen::read(const Place& p) {
 }
 
 std::string Codegen::store(const Place& p, Value v, const Pos& pos) {
+  if (!p.valid) return "";
   v = convert(v, p.type, pos);
   if (!p.valid || !v.valid) return "";
   // An empty text constant stored is no string at all: the variable reads as "" just the same.
