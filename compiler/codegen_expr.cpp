@@ -263,8 +263,11 @@ Value Codegen::expr(const Expr& e) {
         }
         return {constC(*c), c->type};
       }
+      bool known = scope_->locals.count(e.name) || globals_.count(e.name);
       const Variable* v = findVariable(e, true);
       if (!v) return invalid();
+      if (!known && !scope_->isMain)
+        diag_.warning(e.pos, "'" + e.spelling + "' is read before anything is assigned to it");
       return read(variablePlace(e, *v));
     }
     case Expr::Call:
