@@ -177,13 +177,14 @@ class Parser {
   void statement(Block& out, bool topLevel) {
     if (cur().kind == Tok::Newline) return next();
     size_t start = i_;
-    int depth = depth_;
+    int depth = depth_, elseIfs = elseIfs_;
     try {
       StmtPtr s = parseStatement(topLevel);
       if (s) out.push_back(std::move(s));
       if (i_ == start) next();
     } catch (Abandon&) {
       depth_ = depth;
+      elseIfs_ = elseIfs;
       if (i_ == start) next();
       if (!(cur().kind == Tok::Newline && !cur().text.empty()))
         skipLine();
@@ -455,47 +456,31 @@ class Parser {
     next();
     auto s = make(Stmt::If, pos);
     s->cond = expression();
-    bool then = acceptKeyword("then");
-    if (cur().kind == Tok::Newline && cur().text.empty()) {
-      // Block form.
-      std::string end = block(s->body, {"elseif", "else", "endif"}, pos, "End If");
-      if (end == "elseif") {
-        Pos elsePos = cur().pos;
-        next();
-        if (atKeyword("if")) next();
-        // An ElseIf is an If nested in the Else branch that shares the End If.
-        auto nested = ifStatementFromElseIf(elsePos);
-        s->elseBody.push_back(std::move(nested));
-        return s;
-      }
-      if (end == "else") {
-        next();
-        block(s->elseBody, {"endif"}, pos, "End If");
-      }
-      consumeEndIf();
-      return s;
-    }
-    (void)then;
+    acceptKeyword("then");
+    if (cur().kind == Tok::Newline && cur().text.empty()) return blockIf(std::move(s));
     // One-line form: statements up to Else or the end of the line.
     oneLine(s->body);
     if (acceptKeyword("else")) oneLine(s->elseBody);
     return s;
   }
-  StmtPtr ifStatementFromElseIf(const Pos& pos) {
-    auto s = make(Stmt::If, pos);
-    s->cond = expression();
-    acceptKeyword("then");
-    std::string end = block(s->body, {"elseif", "else", "endif"}, pos, "End If");
+  // The rest of a block If whose condition has been read: its branches up to End If. An ElseIf is an
+  // If nested in the Else branch that shares the End If.
+  StmtPtr blockIf(StmtPtr s) {
+    std::string end = block(s->body, {"elseif", "else", "endif"}, s->pos, "End If");
     if (end == "elseif") {
-      Pos elsePos = cur().pos;
+      if (++elseIfs_ > 5000) failHere("too many ElseIf branches in one If");
+      auto nested = make(Stmt::If, cur().pos);
       next();
       if (atKeyword("if")) next();
-      s->elseBody.push_back(ifStatementFromElseIf(elsePos));
+      nested->cond = expression();
+      acceptKeyword("then");
+      s->elseBody.push_back(blockIf(std::move(nested)));
+      --elseIfs_;
       return s;
     }
     if (end == "else") {
       next();
-      block(s->elseBody, {"endif"}, pos, "End If");
+      block(s->elseBody, {"endif"}, s->pos, "End If");
     }
     consumeEndIf();
     return s;
@@ -871,6 +856,7 @@ class Parser {
   size_t i_ = 0;
   int depth_ = 0;
   int includeDepth_ = 0;
+  int elseIfs_ = 0;
   bool inFunction_ = false;
 };
 
