@@ -241,7 +241,7 @@ void Codegen::collectDims(const Block& block) {
         }
         checkType(t, d.pos);
         if (d.dims.size() > 16) diag_.error(d.pos, "an array has at most 16 dimensions");
-        arrays_[d.name] = {"_a" + d.name, t, d.dims.size()};
+        arrays_[d.name] = {"_a" + d.name, "kax_" + d.name, t, d.dims.size()};
       }
     }
     collectDims(s->body);
@@ -437,7 +437,7 @@ std::string Codegen::run() {
                : a.type.kind == TypeRef::Obj    ? 5
                                                 : 1;
     out += "static int " + a.cName + "[" + std::to_string(3 + a.dims) + "] = {0, " + std::to_string(kind) +
-           ", " + std::to_string(a.dims) + "};\nstatic int " + a.cName + "_x[" + std::to_string(a.dims) +
+           ", " + std::to_string(a.dims) + "};\nstatic int " + a.extents + "[" + std::to_string(a.dims) +
            "];\n";
   }
   {

@@ -146,7 +146,7 @@ Place Codegen::place(const Expr& e, bool forWrite) {
       for (size_t i = 0; i < a.dims; ++i) {
         Value index = convert(expr(*e.args[i]), kInt, e.args[i]->pos);
         if (!index.valid) return bad;
-        address += " + ka(" + index.c + ", " + a.cName + "_x[" + std::to_string(i) + "])";
+        address += " + ka(" + index.c + ", " + a.extents + "[" + std::to_string(i) + "])";
         if (i) address += " * " + a.cName + "[" + std::to_string(2 + i) + "]";
       }
       return Place{"", address + ")", a.type, true};

@@ -50,7 +50,8 @@ struct TypeInfo {
 };
 
 struct ArrayInfo {
-  std::string cName;  // the array record; cName + "_x" holds the extents
+  std::string cName;    // the array record (_a + name)
+  std::string extents;  // its extents, which the index checks compare with (kax_ + name)
   TypeRef type;
   size_t dims = 0;
 };

@@ -324,7 +324,7 @@ void Codegen::dim(const Stmt& s, std::string& out) {
       }
       // A bound below -1 counts as -1 (no elements); the extent is what index checks compare with.
       code += "  { int b = " + bound.c + "; if (b < -1) b = -1; " + a.cName + "[" + std::to_string(3 + i) +
-              "] = b; " + a.cName + "_x[" + std::to_string(i) + "] = b + 1; }\n";
+              "] = b; " + a.extents + "[" + std::to_string(i) + "] = b + 1; }\n";
     }
     if (ok) out += code + "  __krDimArray(" + a.cName + ");\n";
   }
