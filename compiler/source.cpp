@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/path_resolve.h"
+
 namespace basic {
 
 namespace {
@@ -23,13 +25,16 @@ std::string canonicalPath(const std::string& path) {
 
 int Sources::load(const std::string& path, std::string& error, bool& again) {
   again = false;
-  std::string canonical = canonicalPath(path);
+  // Found as the run-time finds files: where the path does not exist as written, each component is
+  // matched without regard to case.
+  std::string found = resolvePath(path);
+  std::string canonical = canonicalPath(found);
   for (size_t i = 0; i < canonical_.size(); ++i)
     if (canonical_[i] == canonical) {
       again = true;
       return static_cast<int>(i);
     }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(found, std::ios::binary);
   if (!in) {
     error = "cannot open " + path;
     return -1;
