@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs one test module and checks the expectations written in its C source.
 
-Directives are comment lines in the source:
+Directives are comment lines in the source (in BASIC sources they start with ';' instead of '//',
+as in ';> TEXT'; a BASIC source given as the module is compiled by `krandle run` or `krandle bind`):
   //> TEXT          the next line the program prints through DebugLog (stdout of `krandle run`);
                     when any //> line is present, stdout must be exactly these lines
   //>~ REGEX        the next stdout line must match REGEX (full match)
@@ -30,9 +31,11 @@ def parse(source):
     d = {"expect": [], "exit": 0, "stderr": [], "nostderr": [], "args": None, "debug": False,
          "bound": False, "env": {}, "fixtures": [], "xvfb": False, "driver": None, "timeout": 60, "peer": None,
          "has_expect": False}
-    with open(source, encoding="utf-8") as f:
+    with open(source, encoding="utf-8", errors="replace") as f:
         for line in f:
             s = line.strip()
+            if source.endswith(".bb") and s[:2] in (";>", ";!", ";@"):
+                s = "//" + s[1:]
             if s.startswith("//>~ "):
                 d["expect"].append(("re", s[5:])); d["has_expect"] = True
             elif s.startswith("//>"):

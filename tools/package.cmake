@@ -8,7 +8,7 @@ set_target_properties(krandle-tool PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/i386
 install(FILES ${CMAKE_SOURCE_DIR}/include/krandle/host.h ${KR_GAME_HEADER} DESTINATION include/krandle)
 
 set(KR_DEMO_BUILD ${CMAKE_BINARY_DIR}/examples/demo)
-install(FILES ${CMAKE_SOURCE_DIR}/examples/demo/game.c ${CMAKE_SOURCE_DIR}/examples/demo/krandle_game.h
+install(FILES ${CMAKE_SOURCE_DIR}/examples/demo/game.bb
   ${CMAKE_SOURCE_DIR}/examples/demo/make_sprites.py ${KR_DEMO_BUILD}/game.kmod ${KR_DEMO_BUILD}/ship.bmp
   ${KR_DEMO_BUILD}/star.bmp ${KR_DEMO_BUILD}/rock.bmp DESTINATION share/doc/krandle/examples/demo)
 

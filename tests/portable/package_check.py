@@ -40,7 +40,7 @@ try:
     demo = "usr/share/doc/krandle/examples/demo/"
     for path in ("usr/bin/krandle", "usr/bin/krandle-runtime", "usr/lib/i386-linux-gnu/libkrandle.so",
                  "usr/include/krandle/game.h", "usr/include/krandle/host.h", "usr/share/man/man1/krandle.1.gz",
-                 demo + "game.c", demo + "krandle_game.h", demo + "game.kmod", demo + "ship.bmp"):
+                 demo + "game.bb", demo + "game.kmod", demo + "ship.bmp"):
         if "./" + path not in names:
             failures.append("the package lacks " + path)
 
@@ -50,11 +50,9 @@ try:
     problem = play([krandle, "run", os.path.join(root, demo, "game.kmod")], os.path.join(root, demo))
     if problem:
         failures.append("the installed krandle running the demo: " + problem)
-    r = run(["gcc", "-m32", "-Wall", "-Werror", "-c", "-fno-pic", "-mno-sse", "-ffreestanding",
-             "-I" + os.path.join(root, "usr/include"), os.path.join(root, demo, "game.c"), "-o",
-             os.path.join(work, "game.o")])
+    r = run([krandle, "compile", os.path.join(root, demo, "game.bb"), "-o", os.path.join(work, "game.kmod")])
     if r.returncode != 0:
-        failures.append("the installed demo source with the installed header: " + r.stderr)
+        failures.append("the installed krandle compiling the installed demo source: " + r.stderr)
     header = open(os.path.join(root, "usr/include/krandle/game.h")).read()
     if run([krandle, "header"]).stdout != header:
         failures.append("`krandle header` differs from the installed header")

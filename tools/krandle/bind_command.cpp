@@ -1,8 +1,9 @@
-// krandle bind MODULE.kmod|GAME.exe -o GAME: a copy of krandle-runtime (beside this tool) carrying the
+// krandle bind MODULE.kmod|GAME.exe|GAME.bb -o GAME: a copy of krandle-runtime (beside this tool) carrying the
 // module. With --bundle, -o names a folder that holds the game with everything it needs to run on a
 // player's machine (see bundle.h).
 #include <cstdio>
 
+#include "compiler/compile.h"
 #include "runtime/attached_module.h"
 #include "runtime/module_image.h"
 #include "tools/krandle/bundle.h"
@@ -13,16 +14,19 @@ int bindCommand(const Args& args) {
   bool bundle = args.size() == 4 && args[3] == "--bundle";
   if ((args.size() != 3 && !bundle) || args[1] != "-o") {
     std::fputs(
-        "usage: krandle bind MODULE.kmod|GAME.exe -o GAME\n"
-        "       krandle bind MODULE.kmod|GAME.exe -o DIR --bundle\n",
+        "usage: krandle bind MODULE.kmod|GAME.exe|GAME.bb -o GAME\n"
+        "       krandle bind MODULE.kmod|GAME.exe|GAME.bb -o DIR --bundle\n",
         stderr);
     return 2;
   }
   std::vector<uint8_t> image, game;
   std::string error;
   ModuleImage parsed;
-  if (!readModuleFile(args[0], image, error))
+  if (basic::isBasicSource(args[0])) {
+    if (!compileToImage(args[0], false, image)) return 1;
+  } else if (!readModuleFile(args[0], image, error)) {
     return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
+  }
   if (!parseModuleImage(image.data(), image.size(), parsed, &error))
     return std::fprintf(stderr, "krandle bind: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()),
            1;

@@ -8,12 +8,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: krandle build OBJ... -o OUT.kmod [--entry NAME]\n"
-    "       krandle bind MODULE.kmod|GAME.exe -o GAME\n"
-    "       krandle bind MODULE.kmod|GAME.exe -o DIR --bundle\n"
+    "usage: krandle compile GAME.bb -o GAME.kmod [--debug] [--emit-c FILE.c] [--check]\n"
+    "       krandle build OBJ... -o OUT.kmod [--entry NAME]\n"
+    "       krandle bind MODULE.kmod|GAME.exe|GAME.bb -o GAME\n"
+    "       krandle bind MODULE.kmod|GAME.exe|GAME.bb -o DIR --bundle\n"
     "       krandle extract GAME.exe -o GAME.kmod\n"
     "       krandle dump MODULE.kmod|GAME.exe\n"
-    "       krandle run [--debug] MODULE.kmod|GAME.exe [ARGS...]\n"
+    "       krandle run [--debug] MODULE.kmod|GAME.exe|GAME.bb [ARGS...]\n"
     "       krandle symbols\n"
     "       krandle header\n";
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   }
   Args args(argv + 2, argv + argc);
   const char* command = argv[1];
+  if (!std::strcmp(command, "compile")) return compileCommand(args);
   if (!std::strcmp(command, "build")) return buildCommand(args);
   if (!std::strcmp(command, "bind")) return bindCommand(args);
   if (!std::strcmp(command, "dump")) return dumpCommand(args);

@@ -1,18 +1,22 @@
-// krandle run [--debug] MODULE.kmod [ARGS...]: links the module through the host interface, as an
-// editor would, and runs it. DebugLog lines go to standard output; the end message (debugInfo) and a
-// run-time error (debugError) go to standard error. The exit status is 1 after a run-time error.
+// krandle run [--debug] MODULE.kmod|GAME.bb [ARGS...]: compiles BASIC source first, links the module through
+// the host interface, as an editor would, and runs it. DebugLog lines go to standard output; the end message
+// (debugInfo) and a run-time error (debugError) go to standard error. The exit status is 1 after a run-time
+// error.
 #include <dlfcn.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "compiler/compile.h"
 #include "krandle/host.h"
 #include "platform/program_directory.h"
 #include "runtime/linker.h"
+#include "runtime/module_image.h"
 #include "runtime/quiet_debugger.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/module_file.h"
+#include "tools/krandle/source_locations.h"
 
 namespace {
 
@@ -21,11 +25,15 @@ class ConsoleDebugger final : public QuietDebugger {
   void debugInfo(const char* message) override { line(stderr, message); }
   void debugError(const char* message) override {
     failed = true;
-    line(stderr, message);
+    line(stderr, locations.describe(message ? message : "").c_str());
   }
+  void debugStmt(int a, int b) override { locations.statement(a, b); }
+  void debugEnter(int a, int, int) override { locations.enter(a); }
+  void debugLeave() override { locations.leave(); }
   void debugLog(const char* text) override { line(stdout, text); }
 
   bool failed = false;
+  SourceLocations locations;
 
  private:
   static void line(FILE* f, const char* text) {
@@ -42,12 +50,16 @@ int runCommand(const Args& args) {
   bool debug = i < args.size() && args[i] == "--debug";
   if (debug) ++i;
   if (i >= args.size()) {
-    std::fputs("usage: krandle run [--debug] MODULE.kmod|GAME.exe [ARGS...]\n", stderr);
+    std::fputs("usage: krandle run [--debug] MODULE.kmod|GAME.exe|GAME.bb [ARGS...]\n", stderr);
     return 2;
   }
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!readModuleFile(args[i], bytes, error)) unableToRunModule(FailureDisplay::StandardError, error);
+  if (basic::isBasicSource(args[i])) {
+    if (!compileToImage(args[i], debug, bytes)) return 1;
+  } else if (!readModuleFile(args[i], bytes, error)) {
+    unableToRunModule(FailureDisplay::StandardError, error);
+  }
   std::string arguments;
   for (size_t a = i + 1; a < args.size(); ++a) arguments += (a > i + 1 ? " " : "") + args[a];
 
@@ -64,6 +76,8 @@ int runCommand(const Args& args) {
   CodeEntry entry =
       entryOrExit(linkImageBytes(bytes.data(), bytes.size(), table), FailureDisplay::StandardError);
   ConsoleDebugger debugger;
+  ModuleImage parsed;
+  if (debug && parseModuleImage(bytes.data(), bytes.size(), parsed)) debugger.locations.load(parsed);
   runtime->execute(entry, arguments.c_str(), &debugger, debug, 0);
   return debugger.failed ? 1 : 0;
 }

@@ -1,0 +1,68 @@
+// The compiler's speed: a generated program of 10 000 lines (functions, types, loops, strings) compiled
+// into a module, against gcc alone compiling the C that the compiler wrote for it.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "compiler/compile.h"
+
+namespace {
+
+std::string generateProgram(int lines) {
+  std::string s = "Type Thing\n  Field x#, y#, name$, hits[3]\nEnd Type\nGlobal total\n";
+  int n = 4, f = 0;
+  while (n < lines) {
+    std::string name = "Work" + std::to_string(++f);
+    s += "Function " + name + "(a, b# = 1.5, c$ = \"x\")\n";
+    s += "  Local t.Thing = New Thing\n";
+    s += "  For i = 1 To a\n    t\\x = t\\x + b * i : t\\name = c + i\n    If i Mod 3 = 0 Then total = total "
+         "+ 1\n  Next\n";
+    s += "  Select a\n    Case 1 : Return 1\n    Case 2, 3 : Return Len(t\\name)\n    Default : Delete t\n  "
+         "End Select\n";
+    s += "  Return a * 2\nEnd Function\n";
+    s += name + "(" + std::to_string(f % 7) + ")\n";
+    n += 14;  // lines per function, its call included
+  }
+  return s;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main() {
+  std::string dir = "/tmp/krandle-bench-compiler-" + std::to_string(getpid());
+  std::string source = dir + "/big.bb", c = dir + "/big.c", object = dir + "/big.o";
+  if (std::system(("mkdir -p " + dir).c_str()) != 0) return 1;
+  std::ofstream(source) << generateProgram(10000);
+
+  basic::CompileOptions options;
+  options.keepC = c;
+  ModuleImage image;
+  std::string messages;
+  auto start = std::chrono::steady_clock::now();
+  bool ok = basic::compileFile(source, options, image, messages);
+  double compile = seconds(start);
+  if (!ok) {
+    std::fprintf(stderr, "%s", messages.c_str());
+    return 1;
+  }
+  start = std::chrono::steady_clock::now();
+  std::string gcc =
+      "gcc -m32 -O2 -fno-pic -ffreestanding -fwrapv -mfpmath=387 -mno-sse -w -c " + c + " -o " + object;
+  if (std::system(gcc.c_str()) != 0) return 1;
+  double gccAlone = seconds(start);
+  std::system(("rm -rf " + dir).c_str());
+  std::printf(
+      "compile 10 000 lines: %.2f s (code %zu bytes); gcc alone on its C: %.2f s; front end and module %.2f "
+      "s\n",
+      compile, image.code.size(), gccAlone, compile - gccAlone);
+  std::printf("ratio: %.2f x the time of gcc alone\n", compile / gccAlone);
+  return 0;
+}

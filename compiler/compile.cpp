@@ -1,0 +1,166 @@
+// The compiler driver.
+#include "compiler/compile.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "compiler/codegen.h"
+#include "compiler/parser.h"
+#include "tools/krandle/module_builder.h"
+
+namespace basic {
+
+namespace {
+
+// Flags of the generated C: i386 code without position independence or unwind tables, x87 floats
+// (the run-time holds the FPU at single precision), wrapping integers, and no calls to library
+// routines that the run-time does not provide.
+const char* const kGccFlags[] = {"-m32",
+                                 "-O2",
+                                 "-fno-pic",
+                                 "-ffreestanding",
+                                 "-fwrapv",
+                                 "-mfpmath=387",
+                                 "-mno-sse",
+                                 "-fno-stack-protector",
+                                 "-fno-asynchronous-unwind-tables",
+                                 "-fno-builtin",
+                                 "-fno-strict-aliasing",
+                                 "-fno-tree-loop-distribute-patterns",
+                                 "-w",
+                                 "-c",
+                                 "-x",
+                                 "c"};
+
+bool readAll(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+// Runs gcc on `source`, writing `object`; its messages go to `log`. No shell is involved.
+bool runGcc(const std::string& source, const std::string& object, const std::string& log) {
+  std::vector<const char*> argv = {"gcc"};
+  for (const char* flag : kGccFlags) argv.push_back(flag);
+  argv.push_back(source.c_str());
+  argv.push_back("-o");
+  argv.push_back(object.c_str());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+    }
+    execvp("gcc", const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A private directory for the C file and the object; removed with its contents at the end.
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/krandle-compile-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    if (mkdtemp(buffer.data())) path_ = buffer.data();
+  }
+  ~TempDir() {
+    for (const char* name : {"/game.c", "/game.o", "/gcc.log"}) unlink((path_ + name).c_str());
+    if (!path_.empty()) rmdir(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+bool isBasicSource(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 3);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".bb";
+}
+
+bool compileFile(const std::string& path, const CompileOptions& options, ModuleImage& out,
+                 std::string& messages) {
+  Sources sources;
+  std::string error;
+  bool again = false;
+  int mainFile = sources.load(path, error, again);
+  if (mainFile < 0) {
+    messages = "krandle compile: " + error + "\n";
+    return false;
+  }
+  Diagnostics diagnostics(sources);
+  Program program = parse(sources, mainFile, diagnostics);
+  CodegenOptions codegenOptions;
+  codegenOptions.debug = options.debug;
+  std::string c = generateC(program, sources, diagnostics, codegenOptions);
+  messages = diagnostics.text();
+  if (diagnostics.errors()) {
+    messages += std::to_string(diagnostics.errors()) + (diagnostics.errors() == 1 ? " error\n" : " errors\n");
+    return false;
+  }
+  if (!options.keepC.empty()) {
+    std::ofstream keep(options.keepC, std::ios::binary);
+    keep << c;
+  }
+  if (options.checkOnly) return true;
+  TempDir temp;
+  if (temp.path().empty()) {
+    messages += "krandle compile: cannot create a temporary directory\n";
+    return false;
+  }
+  std::string source = temp.path() + "/game.c", object = temp.path() + "/game.o",
+              log = temp.path() + "/gcc.log";
+  {
+    std::ofstream file(source, std::ios::binary);
+    file << c;
+    if (!file) {
+      messages += "krandle compile: cannot write " + source + "\n";
+      return false;
+    }
+  }
+  if (!runGcc(source, object, log)) {
+    std::string gccLog;
+    readAll(log, gccLog);
+    messages += "krandle compile: internal error: the C compiler rejected the generated code\n" + gccLog;
+    return false;
+  }
+  std::vector<InputObject> objects(1);
+  std::vector<uint8_t> bytes;
+  std::string objectBytes;
+  if (!readAll(object, objectBytes)) {
+    messages += "krandle compile: cannot read " + object + "\n";
+    return false;
+  }
+  bytes.assign(objectBytes.begin(), objectBytes.end());
+  if (!loadObject(object, std::move(bytes), objects[0], error) || !buildModule(objects, "main", out, error)) {
+    messages += "krandle compile: internal error: " + error + "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace basic

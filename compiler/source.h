@@ -1,0 +1,55 @@
+// Source files of one compilation and the diagnostics that point into them.
+//
+// Every position is (file index, line, column), lines and columns from 1. Diagnostics are printed as
+// "file:line:column: error: message", then the source line and a caret under the column.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace basic {
+
+struct Pos {
+  int file = 0;
+  int line = 0;
+  int column = 0;
+};
+
+struct SourceFile {
+  std::string path;  // as given or resolved from the including file
+  std::string text;  // the bytes, line ends as found
+};
+
+class Sources {
+ public:
+  // Reads a file; returns its index, or -1 with `error` set. A file read before gives its old index
+  // and sets `again`.
+  int load(const std::string& path, std::string& error, bool& again);
+  // Adds text under a name (tests, generated programs).
+  int add(const std::string& path, std::string text);
+  const SourceFile& file(int index) const { return files_[index]; }
+  int count() const { return static_cast<int>(files_.size()); }
+  // The text of one line without its line end.
+  std::string line(const Pos& pos) const;
+
+ private:
+  std::vector<SourceFile> files_;
+  std::vector<std::string> canonical_;
+};
+
+class Diagnostics {
+ public:
+  explicit Diagnostics(const Sources& sources) : sources_(sources) {}
+  void error(const Pos& pos, const std::string& message);
+  void warning(const Pos& pos, const std::string& message);
+  int errors() const { return errors_; }
+  // Everything reported so far, in order, as printed.
+  const std::string& text() const { return text_; }
+
+ private:
+  void report(const Pos& pos, const char* kind, const std::string& message);
+  const Sources& sources_;
+  std::string text_;
+  int errors_ = 0;
+};
+
+}  // namespace basic

@@ -1,0 +1,9 @@
+; Without debugging, the same error has the run-time's message alone; a negative index is out too.
+Dim a(3, 2)
+a(3, 2) = 1
+DebugLog a(3, 2)
+a(1, -1) = 1
+;> 1
+;! exit 1
+;! stderr Array index out of bounds
+;! nostderr array_bounds.bb

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The compiler's error messages: each case is a program and the diagnostic it must produce first
+(file:line:column: error: message); later ones may follow where the parser resumes, checked with `krandle compile --check` (the front end and the C
+text; no gcc). Usage: basic_compile_errors.py KRANDLE"""
+import os, subprocess, sys, tempfile
+
+CASES = [
+    # (program, "line:column: message")
+    ('x = 1 +\n', '1:8: error: expected a value'),
+    ('Print "a\n', '1:7: error: string without closing quote'),
+    ('x = 1 @ 2\n', '1:7: error: unexpected character'),
+    ('x = 99999999999\n', '1:5: error: integer literal too large'),
+    ('y$ = "a"\ny# = 2\n', '2:1: error: \'y\' is a string variable; this suffix makes it a float'),
+    ('Foo 1\n', '1:1: error: unknown function, command or array \'Foo\''),
+    ('If 1\nx = 2\n', '1:1: error: missing End If'),
+    ('While 1\n', '1:1: error: missing Wend'),
+    ('For i = 1 To 2\n', '1:1: error: missing Next'),
+    ('Repeat\n', '1:1: error: missing Until or Forever'),
+    ('Select 1\nCase 1\n', '1:1: error: missing End Select'),
+    ('Wend\n', '1:1: error: \'Wend\' without its opening statement'),
+    ('If 1\nNext\nEndIf\n', '2:1: error: \'Next\' does not close this block (missing End If)'),
+    ('Exit\n', '1:1: error: Exit outside a loop'),
+    ('Goto nowhere\n', '1:1: error: label \'nowhere\' is not defined here'),
+    ('.a\n.a\n', '2:1: error: label \'a\' is defined twice'),
+    ('F()\nFunction F()\nGosub x\nEnd Function\n.x\n', '3:1: error: Gosub only in the main program'),
+    ('Return 5\n', '1:8: error: Return with a value only in a function'),
+    ('Restore nowhere\n', '1:1: error: label \'nowhere\' is not defined in the main program'),
+    ('Function F()\nFunction G()\nEnd Function\nEnd Function\n', '2:1: error: a Function cannot stand inside a block or another function'),
+    ('Function Cls()\nEnd Function\n', '1:1: error: \'Cls\' is a command and cannot be redefined'),
+    ('Function Str()\nEnd Function\n', '1:1: error: \'Str\' is built into the language and cannot be redefined'),
+    ('Function F()\nEnd Function\nFunction f()\nEnd Function\n', '3:1: error: function \'f\' is defined twice'),
+    ('Type T\nEnd Type\nType T\nEnd Type\n', '3:1: error: type \'T\' is defined twice'),
+    ('Type T\nField a, a\nEnd Type\n', '2:10: error: field \'a\' is declared twice'),
+    ('Type T\nx = 1\nEnd Type\n', '2:1: error: expected Field or End Type'),
+    ('Field x\n', '1:1: error: Field only inside a Type'),
+    ('a.Nope = Null\n', '1:1: error: unknown type \'nope\''),
+    ('Type T\nField x\nEnd Type\nt.T = New T\nt\\y = 1\n', '5:2: error: type T has no field \'y\''),
+    ('x = 1\nx\\y = 2\n', '2:1: error: a field needs an object of a custom type here, not an integer'),
+    ('Type A\nEnd Type\nType B\nEnd Type\na.A = New B\n', '5:7: error: an object of type b where an object of type a is expected'),
+    ('Type A\nEnd Type\nx = New A\n', '3:5: error: an object does not convert to an integer (use Handle or Str)'),
+    ('Type A\nEnd Type\na.A = 5\n', '3:7: error: an integer does not convert to an object (use Object.a)'),
+    ('Type A\nEnd Type\na.A = New A\nx = a + 1\n', '4:7: error: an object cannot take part in \'+\''),
+    ('Type A\nEnd Type\na.A = New A\nx = a < Null\n', '4:7: error: objects compare only with = and <>'),
+    ('Type A\nEnd Type\na.A = New A\nx = a = 1\n', '4:7: error: an object can only be compared with an object or Null'),
+    ('Const C = 1\nC = 2\n', '2:1: error: \'C\' is a constant'),
+    ('x = 1\nConst C = x\n', '2:11: error: the value of a constant must be a constant expression'),
+    ('Const C$ = 1\n', '1:12: error: the value does not match the constant\'s type'),
+    ('Local a\nLocal a\n', '2:7: error: \'a\' is already declared here'),
+    ('Global g\nGlobal g\n', '2:8: error: \'g\' is already declared'),
+    ('F()\nFunction F()\nGlobal g\nEnd Function\n', '3:1: error: Global only at the top level of the program'),
+    ('n = 3\nLocal v[n]\n', '2:9: error: the size of a vector must be an integer constant'),
+    ('Local v[3]\nv = 1\n', '2:1: error: \'v\' is a vector: use an element, v[i]'),
+    ('x = 1\nx[1] = 2\n', '2:1: error: \'x\' is not a vector'),
+    ('Dim a(3)\na(1, 2) = 0\n', '2:1: error: array \'a\' has 1 dimension(s)'),
+    ('Dim a(3)\nDim a(3, 3)\n', '2:5: error: array \'a\' is dimensioned differently elsewhere'),
+    ('x = Cls()\n', '1:5: error: command \'Cls\' gives no value'),
+    ('Color 1, 2\n', '1:1: error: \'Color\' needs a value for \'blue\''),
+    ('Cls 1\n', '1:1: error: too many values for \'Cls\' (it takes 0)'),
+    ('F(1, 2)\nFunction F(a)\nEnd Function\n', '1:1: error: too many values for \'F\' (it takes 1)'),
+    ('F()\nFunction F(a)\nEnd Function\n', '1:1: error: \'F\' needs a value for \'a\''),
+    ('F()\nFunction F(a = x)\nEnd Function\n', '2:16: error: a default value must be a constant'),
+    ('x = Str(1, 2)\n', '1:5: error: \'Str\' takes one value'),
+    ('For s$ = 1 To 2\nNext\n', '1:5: error: a For loop counts with an integer or float variable'),
+    ('n = 1\nFor i = 1 To 2 Step n\nNext\n', '2:21: error: the Step of a For loop must be a constant number'),
+    ('Type A\nEnd Type\nx = 1\nFor x = Each A\nNext\n', '4:5: error: For Each needs a variable of type a'),
+    ('Data x\n', '1:6: error: a Data item must be a constant number or string'),
+    ('Type A\nField x\nEnd Type\na.A = New A\nRead a\n', '5:6: error: Read cannot fill an object'),
+    ('x = -"a"\n', '1:5: error: a sign needs a number, not a string'),
+    ('If = 1\n', '1:4: error: expected a value'),
+    ('x = If\n', '1:5: error: unexpected \'If\''),
+    ('Include "missing.bb"\n', '1:1: error: cannot open'),
+    ('x = ' + '(' * 300 + '1' + ')' * 300 + '\n', 'error: expression nested too deeply'),
+]
+
+
+def main():
+    krandle = sys.argv[1]
+    failures = 0
+    with tempfile.TemporaryDirectory() as work:
+        for program, want in CASES:
+            path = os.path.join(work, "case.bb")
+            with open(path, "w") as f:
+                f.write(program)
+            r = subprocess.run([krandle, "compile", "--check", path], capture_output=True, text=True, timeout=60)
+            errors = [l for l in r.stderr.splitlines() if ": error: " in l]
+            ok = r.returncode == 1 and len(errors) >= 1 and (path + ":" + want in errors[0] or
+                                                             (want.startswith("error:") and want in errors[0]))
+            if not ok:
+                failures += 1
+                print("FAIL: %r\n  want %s\n  got (exit %d):\n%s" % (program[:80], want, r.returncode, r.stderr))
+    print("%d cases, %d failed" % (len(CASES), failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

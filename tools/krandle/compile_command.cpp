@@ -1,0 +1,46 @@
+// krandle compile GAME.bb -o GAME.kmod [--debug] [--emit-c FILE]
+#include <cstdio>
+
+#include "compiler/compile.h"
+#include "tools/krandle/commands.h"
+
+bool compileToImage(const std::string& path, bool debug, std::vector<uint8_t>& image) {
+  basic::CompileOptions options;
+  options.debug = debug;
+  ModuleImage module;
+  std::string messages;
+  bool ok = basic::compileFile(path, options, module, messages);
+  std::fputs(messages.c_str(), stderr);
+  if (ok) image = serializeModuleImage(module);
+  return ok;
+}
+
+int compileCommand(const Args& args) {
+  basic::CompileOptions options;
+  std::string input, output;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--debug")
+      options.debug = true;
+    else if ((args[i] == "-o" || args[i] == "--emit-c") && i + 1 < args.size())
+      (args[i] == "-o" ? output : options.keepC) = args[i + 1], ++i;
+    else if (args[i] == "--check")
+      options.checkOnly = true;
+    else if (!args[i].empty() && args[i][0] != '-' && input.empty())
+      input = args[i];
+    else
+      return std::fprintf(stderr, "krandle compile: bad option %s\n", args[i].c_str()), 2;
+  }
+  if (input.empty() || (output.empty() && !options.checkOnly)) {
+    std::fputs("usage: krandle compile GAME.bb -o GAME.kmod [--debug] [--emit-c FILE.c] [--check]\n", stderr);
+    return 2;
+  }
+  ModuleImage module;
+  std::string messages, error;
+  bool ok = basic::compileFile(input, options, module, messages);
+  std::fputs(messages.c_str(), stderr);
+  if (!ok) return 1;
+  if (options.checkOnly) return 0;
+  if (!writeFile(output, serializeModuleImage(module), 0644, error))
+    return std::fprintf(stderr, "krandle compile: %s\n", error.c_str()), 1;
+  return 0;
+}

@@ -1,0 +1,36 @@
+// Source locations of debug builds.
+#include "tools/krandle/source_locations.h"
+
+bool SourceLocations::load(const ModuleImage& image) {
+  for (const ImageEntry& symbol : image.symbols) {
+    if (symbol.name != "__DEBUGNAMES") continue;
+    std::vector<std::string>* list = &files_;
+    std::string name;
+    for (size_t i = symbol.offset; i < image.code.size(); ++i) {
+      char c = static_cast<char>(image.code[i]);
+      if (c) {
+        name += c;
+        continue;
+      }
+      if (name.empty()) {
+        if (list == &functions_) return true;
+        list = &functions_;
+        continue;
+      }
+      list->push_back(name);
+      name.clear();
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string SourceLocations::describe(const std::string& message) const {
+  if (file_ < 0 || file_ >= static_cast<int>(files_.size())) return message;
+  std::string text = files_[file_] + ":" + std::to_string(position_ >> 12) + ":" +
+                     std::to_string(position_ & 4095) + ": " + message;
+  int function = calls_.empty() ? 0 : calls_.back();
+  if (function > 0 && function <= static_cast<int>(functions_.size()))
+    text += " (in function " + functions_[function - 1] + ")";
+  return text;
+}

@@ -1,0 +1,31 @@
+// Where a program compiled with --debug stands: the words of its debug hooks are indices into the
+// name lists that the compiler puts into the module (symbol __DEBUGNAMES: file names, an empty
+// string, function names, an empty string). The lists are read from the image's bytes, never through
+// the words themselves, so a module that passes other words to the hooks cannot mislead the reader.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/module_image.h"
+
+class SourceLocations {
+ public:
+  // Reads the lists from an image; returns false (and knows nothing) when it has none.
+  bool load(const ModuleImage& image);
+  void statement(int file, int position) { file_ = file, position_ = position; }
+  void enter(int function) { calls_.size() < (1u << 20) ? calls_.push_back(function) : void(++overflow_); }
+  void leave() {
+    if (overflow_)
+      --overflow_;
+    else if (!calls_.empty())
+      calls_.pop_back();
+  }
+  // "file:line:column: message (in function Name)", or the message alone when nothing is known.
+  std::string describe(const std::string& message) const;
+
+ private:
+  std::vector<std::string> files_, functions_;
+  std::vector<int> calls_;
+  size_t overflow_ = 0;
+  int file_ = -1, position_ = 0;
+};
