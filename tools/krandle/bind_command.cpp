@@ -1,8 +1,8 @@
 // krandle bind MODULE.kmod -o GAME: a copy of krandle-runtime (beside this tool) carrying the module.
 #include <cstdio>
 
-#include "runtime/attached_module.h"
-#include "runtime/module_image.h"
+#include "host/attached_module.h"
+#include "host/module_image.h"
 #include "tools/krandle/commands.h"
 
 int bindCommand(const Args& args) {

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "host/linker.h"
+#include "host/quiet_debugger.h"
 #include "krandle/host.h"
-#include "runtime/linker.h"
-#include "runtime/quiet_debugger.h"
 #include "tools/krandle/commands.h"
 
 namespace {
