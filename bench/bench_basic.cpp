@@ -12,8 +12,8 @@
 
 #include "compiler/compile.h"
 #include "krandle/host.h"
-#include "runtime/linker.h"
-#include "runtime/quiet_debugger.h"
+#include "host/linker.h"
+#include "host/quiet_debugger.h"
 #include "tools/krandle/module_builder.h"
 
 namespace {

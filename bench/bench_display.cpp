@@ -26,8 +26,8 @@
 #include "gfx/canvas.h"
 #include "gfx/draw.h"
 #include "gfx/pixel_format.h"
+#include "host/quiet_debugger.h"
 #include "krandle/host.h"
-#include "runtime/quiet_debugger.h"
 
 namespace {
 

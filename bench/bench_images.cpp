@@ -145,7 +145,7 @@ void benchLoad() {
   FreeImage_Save(FIF_PNG, dib, path.c_str(), 0);
   FreeImage_Unload(dib);
 
-  Graphics g(nullptr, 640, 480, pixelFormatXRGB32(), true, 60);
+  Graphics g(640, 480, pixelFormatXRGB32(), true, 60);
   const double ours = timeIt(7, 3, [&](int) { g.freeCanvas(loadPictureCanvas(g, path.c_str(), 0)); });
   const double bare = timeIt(7, 3, [&](int) { FreeImage_Unload(FreeImage_Load(FIF_PNG, path.c_str(), 0)); });
   std::printf(

@@ -1,7 +1,7 @@
 // KeyDown and MouseX with an empty event queue: each call pumps the window's events, so the figure to
 // beat is a bare SDL_PumpEvents. Target: at most 1.5 times its cost. The commands are called through
 // their registered addresses inside a running program, as compiled code calls them.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
+#include "host/quiet_debugger.h"
 #include "krandle/host.h"
-#include "runtime/quiet_debugger.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/attached_module.h"
-#include "runtime/module_image.h"
+#include "host/attached_module.h"
+#include "host/module_image.h"
 #include "runtime/thunk.h"
 
 extern char** environ;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/strings.h"
+#include "host/quiet_debugger.h"
 #include "krandle/host.h"
-#include "runtime/quiet_debugger.h"
 #ifdef KR_HAVE_SDL_TTF
 #include <SDL_ttf.h>
 #endif

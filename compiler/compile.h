@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "runtime/module_image.h"
+#include "host/module_image.h"
 
 namespace basic {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/path_resolve.h"
+#include "files/path_resolve.h"
 
 namespace basic {
 

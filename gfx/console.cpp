@@ -6,13 +6,12 @@
 
 #include "gfx/font.h"
 #include "gfx/graphics_state.h"
-#include "input/input_driver.h"
-#include "input/keyboard_device.h"
-#include "platform/monotonic_clock.h"
-#include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
+#include "runtime/monotonic_clock.h"
 
 namespace {
+
+const ConsoleEvents* events = nullptr;
 
 // The front buffer's drawing state as it was before the console command.
 struct SavedState {
@@ -63,10 +62,10 @@ void finish(const SavedState& s) {
     f->setOrigin(s.originX, s.originY);
     if (f == gfxState.currentBuffer) f->setColor(gfxState.currentColor);
   }
-  if (currentPlatform && !currentPlatform->pollEvents()) endQuietly();
+  if (events && !events->pump()) endQuietly();
 }
 
-bool programRunning() { return currentPlatform && currentPlatform->pollEvents(); }
+bool programRunning() { return events && events->pump(); }
 
 // Waits for the next character while blinking the caret; 0 when the program must end.
 class KeyReader {
@@ -79,8 +78,6 @@ class KeyReader {
     int caretWidth = font->stringWidth(under.empty() ? "X" : under);
     uint64_t start = monotonicMillis64();
     int64_t lastPhase = -1;
-    KeyboardDevice* kb = inputState.keyboard;
-    InputDriver* driver = inputState.driver;
     while (programRunning()) {
       uint64_t now = monotonicMillis64();
       int64_t phase = static_cast<int64_t>((now - start) / 320);
@@ -101,10 +98,9 @@ class KeyReader {
           f.setColor(gfxState.currentColor);
         }
       }
-      if (kb && driver) {
-        uint8_t modifiers;
-        int code = kb->nextEvent(modifiers);
-        int ch = code ? driver->keyToChar(code, modifiers) : 0;
+      {
+        int ch = 0;
+        int code = events->nextPress(&ch);
         if (ch) {
           repeatCode_ = code;
           repeatDelay_ = 280;
@@ -112,10 +108,10 @@ class KeyReader {
           return ch;
         }
         if (repeatCode_) {
-          if (!kb->isDown(repeatCode_)) {
+          if (!events->isDown(repeatCode_)) {
             repeatCode_ = 0;
           } else if (now - repeatStart_ > repeatDelay_) {
-            if (int rc = driver->keyToChar(repeatCode_)) {
+            if (int rc = events->keyToChar(repeatCode_)) {
               repeatStart_ += repeatDelay_;
               repeatDelay_ = 40;
               return rc;
@@ -123,7 +119,7 @@ class KeyReader {
           }
         }
       }
-      if (!currentPlatform->delay(20)) break;
+      if (!events->wait(20)) break;
     }
     return 0;
   }
@@ -135,6 +131,8 @@ class KeyReader {
 };
 
 }  // namespace
+
+void setConsoleEvents(const ConsoleEvents* e) { events = e; }
 
 void consoleWrite(std::string_view text, bool newline) {
   SavedState s = prepare();

@@ -6,7 +6,7 @@
 Font* loadDefaultFont(Graphics& g) { return loadFont(g, "courier", 12, 0); }
 
 void freeAllFonts(Graphics& g) {
-  while (!g.fonts.empty()) freeFont(g, *g.fonts.begin());
+  while (Font* f = g.fonts.any()) freeFont(g, f);
   // Font files offered to the face look-up stay only as long as the display that loaded them.
   if (!g.fontFiles.empty()) unregisterFontFiles();
   g.fontFiles.clear();

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "files/path_resolve.h"
 #include "gfx/canvas.h"
 #include "gfx/font_raster.h"
 #include "gfx/graphics.h"
-#include "platform/path_resolve.h"
 
 namespace {
 
@@ -120,16 +120,14 @@ Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
   renderGlyphs(*raster, *font);
   font->atlas->setMaskColor(0xFFFFFF);
   Font* f = font.release();
-  g.fonts.insert(f);
+  g.fonts.add(f);
   return f;
 }
 
-bool isFont(const Graphics& g, const Font* font) { return font && g.fonts.count(const_cast<Font*>(font)); }
+bool isFont(const Graphics& g, const Font* font) { return font && g.fonts.contains(font); }
 
 void freeFont(Graphics& g, Font* font) {
-  auto it = g.fonts.find(font);
-  if (it == g.fonts.end()) return;
-  g.fonts.erase(it);
+  if (!g.fonts.remove(font)) return;
   g.freeCanvas(font->atlas);
   delete font;
 }

@@ -14,12 +14,8 @@ int64_t monotonicNs() {
 }
 }  // namespace
 
-Graphics::Graphics(PlatformRuntime* p, int width, int height, const PixelFormat& fmt, bool shared, int hz)
-    : platform(p),
-      format(fmt),
-      sharedBuffers(shared),
-      refreshHz(hz > 0 ? hz : 60),
-      blankEpochNs(monotonicNs()) {
+Graphics::Graphics(int width, int height, const PixelFormat& fmt, bool shared, int hz)
+    : format(fmt), sharedBuffers(shared), refreshHz(hz > 0 ? hz : 60), blankEpochNs(monotonicNs()) {
   frontBuffer = new Canvas(this, width, height, format, 0);
   try {
     if (shared)
@@ -40,8 +36,7 @@ Graphics::Graphics(PlatformRuntime* p, int width, int height, const PixelFormat&
 Graphics::~Graphics() {
   closeAllMovies(*this);
   freeAllFonts(*this);
-  for (Canvas* c : canvases) delete c;
-  canvases.clear();
+  canvases.clear([](Canvas* c) { delete c; });
   // The back buffer may borrow the front's pixels: it goes first.
   delete backBuffer;
   delete frontBuffer;
@@ -52,7 +47,7 @@ Canvas* Graphics::createCanvas(int width, int height, uint32_t flags, bool clear
   Canvas* c;
   try {
     c = new Canvas(this, width, height, format, flags);
-    canvases.insert(c);
+    canvases.add(c);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -62,15 +57,11 @@ Canvas* Graphics::createCanvas(int width, int height, uint32_t flags, bool clear
 }
 
 void Graphics::freeCanvas(Canvas* canvas) {
-  auto it = canvases.find(canvas);
-  if (it == canvases.end()) return;
-  canvases.erase(it);
-  delete canvas;
+  if (canvases.remove(canvas)) delete canvas;
 }
 
 bool Graphics::isCanvas(const Canvas* canvas) const {
-  return canvas &&
-         (canvas == frontBuffer || canvas == backBuffer || canvases.count(const_cast<Canvas*>(canvas)));
+  return canvas && (canvas == frontBuffer || canvas == backBuffer || canvases.contains(canvas));
 }
 
 void Graphics::exchangeBuffers() {

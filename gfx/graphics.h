@@ -1,16 +1,15 @@
 // Graphics: one open display. It owns the front and back canvases and every canvas, font and movie
 // created on it; destroying it destroys them all. It calls no window-system function: the platform's
-// display window (platform/display_*.cpp) creates it and presents its front canvas.
+// video backend creates it and presents its front canvas.
 #pragma once
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "gfx/canvas.h"
 #include "gfx/pixel_format.h"
+#include "runtime/handle_registry.h"
 
-class PlatformRuntime;
 struct Font;
 struct Movie;
 
@@ -19,8 +18,7 @@ class Graphics {
   // A display of width x height in `format`. shared: one pixel buffer serves as front and back buffer
   // (a window); otherwise two buffers that Flip exchanges (full screen). refreshHz drives the emulated
   // vertical blank. Throws std::bad_alloc when the buffers cannot be had.
-  Graphics(PlatformRuntime* platform, int width, int height, const PixelFormat& format, bool shared,
-           int refreshHz);
+  Graphics(int width, int height, const PixelFormat& format, bool shared, int refreshHz);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -48,23 +46,21 @@ class Graphics {
   int totalVideoMemory() const;
   int availableVideoMemory() const;
 
-  PlatformRuntime* platform;
   PixelFormat format;  // the display format of every canvas made here
   bool sharedBuffers;
   int refreshHz;
   Canvas* frontBuffer = nullptr;
   Canvas* backBuffer = nullptr;
   Font* defaultFont = nullptr;
-  std::set<Font*> fonts;
-  std::set<Canvas*> canvases;
-  std::set<Movie*> movies;
+  HandleRegistry<Font> fonts;
+  HandleRegistry<Canvas> canvases;
+  HandleRegistry<Movie> movies;
   std::vector<std::string> fontFiles;
   int64_t pixelBytes = 0;  // bytes of pixel memory held by this display's canvases
   int64_t blankEpochNs;    // monotonic time of a vertical blank start
 };
 
-// Hooks filled in by the subsystems that build on canvases. Each has a placeholder definition in its
-// own file under gfx/ until its owner provides the real one.
+// Hooks of the subsystems that build on canvases.
 // Loads the display's default font ("courier", height 12, plain); null when none could be made.
 Font* loadDefaultFont(Graphics& g);  // gfx/default_font.cpp
 // Frees every font of the display and removes the font files it registered.

@@ -1,12 +1,11 @@
 // The graphics module's state (one instance) and the internal routines the graphics commands share.
 #pragma once
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "gfx/canvas.h"
+#include "gfx/display_mode.h"
 #include "gfx/graphics.h"
-#include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
 
 struct Image;
@@ -23,7 +22,7 @@ struct GraphicsState {
   int gfxDriver = 0;                       // zero-based, set by SetGfxDriver
   bool userGraphics = false;               // the program opened a display with Graphics
   std::vector<DisplayModeInfo> modeCache;  // filled by CountGfxModes
-  std::set<Image*> images;                 // live images
+  HandleRegistry<Image> images;            // live images
   Canvas* inputBacking = nullptr;          // canvas used by Input
 };
 // Hidden inside the library, so the per-pixel commands reach the current buffer with one load.
@@ -34,7 +33,7 @@ extern __attribute__((visibility("hidden"))) GraphicsState gfxState;
 void selectBuffer(Canvas* canvas);
 
 // Frees every live image (a frame that is the current buffer sends the current buffer back to the front
-// buffer first), then inputBacking. Defined by the images code (placeholder in gfx/image_registry.cpp).
+// buffer first), then inputBacking (gfx/image_registry.cpp).
 void freeAllImages();
 
 // The Graphics command: opens a display (mode 0 by the debug flag, 1 full screen, 2 window, 3 scaled
@@ -47,8 +46,7 @@ void openGraphicsCommand(int width, int height, int depth, int mode);
 Canvas* bufferArg(int32_t handle);
 // The same without the check (the fast pixel commands outside debug mode).
 inline Canvas* bufferArgUnchecked(int32_t handle) {
-  return handle ? reinterpret_cast<Canvas*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)))
-                : gfxState.currentBuffer;
+  return handle ? handleToPointer<Canvas>(handle) : gfxState.currentBuffer;
 }
 // The buffer argument of the fast pixel commands, which are registered without a thunk: unchecked
 // outside debug mode; in debug mode a handle that is no canvas of the display is reported as "Buffer
@@ -59,4 +57,3 @@ inline Canvas* fastBufferArg(int32_t handle) noexcept {
     return checkedBufferArgDirect(handle);
   return bufferArgUnchecked(handle);
 }
-inline int32_t handleOf(const void* p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p)); }

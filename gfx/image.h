@@ -16,9 +16,6 @@ struct Image {
 // that is not a live image and "Image frame out of range" for a frame outside 0 .. frames − 1. Outside
 // debug mode the handle and frame are trusted. Returns the frame canvas.
 Canvas* verifyImage(int32_t handle, int32_t frame);
-inline Image* imageOf(int32_t handle) {
-  return reinterpret_cast<Image*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)));
-}
 
 // Registers new frames as a live image (handles set per AutoMidHandle first). Returns its handle.
 int32_t registerImage(std::vector<Canvas*> frames);

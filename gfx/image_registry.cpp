@@ -6,9 +6,8 @@
 #include "runtime/kr_error.h"
 
 Canvas* verifyImage(int32_t handle, int32_t frame) {
-  Image* image = imageOf(handle);
+  Image* image = gfxState.images.checked(handle, "Image does not exist");
   if (debugMode) {
-    if (!gfxState.images.count(image)) raiseError("Image does not exist");
     if (frame < 0 || static_cast<size_t>(frame) >= image->frames.size())
       raiseError("Image frame out of range");
   }
@@ -24,8 +23,8 @@ void setNewFrameHandle(Canvas& frame) {
 
 int32_t registerImage(std::vector<Canvas*> frames) {
   Image* image = new Image{std::move(frames)};
-  gfxState.images.insert(image);
-  return handleOf(image);
+  gfxState.images.add(image);
+  return pointerToHandle(image);
 }
 
 void freeFrames(Graphics& g, const std::vector<Canvas*>& frames) {
@@ -39,9 +38,7 @@ void leaveImageFrames(const Image& image) {
 }
 
 void freeImage(Image* image) {
-  auto it = gfxState.images.find(image);
-  if (it == gfxState.images.end()) return;
-  gfxState.images.erase(it);
+  if (!gfxState.images.remove(image)) return;
   leaveImageFrames(*image);
   if (gfxState.graphics) freeFrames(*gfxState.graphics, image->frames);
   delete image;
@@ -54,7 +51,7 @@ void replaceFrames(Image& image, std::vector<Canvas*> frames) {
 }
 
 void freeAllImages() {
-  while (!gfxState.images.empty()) freeImage(*gfxState.images.begin());
+  while (Image* image = gfxState.images.any()) freeImage(image);
   if (gfxState.inputBacking && gfxState.graphics) gfxState.graphics->freeCanvas(gfxState.inputBacking);
   gfxState.inputBacking = nullptr;
 }

@@ -1,4 +1,6 @@
-// Placeholder movie hook until movies are built: no movie is ever open.
+// Closing a display's movies. No movie can be opened yet, so there is none to close.
 #include "gfx/graphics.h"
 
-void closeAllMovies(Graphics& g) { g.movies.clear(); }
+void closeAllMovies(Graphics& g) {
+  g.movies.clear([](Movie*) {});
+}

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "files/path_resolve.h"
 #include "gfx/canvas.h"
 #include "gfx/graphics.h"
 #include "gfx/picture_decoder.h"
-#include "platform/path_resolve.h"
 
 namespace {
 

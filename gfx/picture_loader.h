@@ -1,5 +1,4 @@
-// Reading picture files into display-format canvases (defined by the picture-file code; placeholder in
-// gfx/picture_loader.cpp).
+// Reading picture files into display-format canvases.
 #pragma once
 #include <cstdint>
 

@@ -36,13 +36,9 @@ void InputDevice::setButton(int code, bool state) {
     down[code] = 0;
 }
 
-uint8_t InputDevice::isDown(int code) {
-  update();
-  return validCode(code) ? down[code] : 0;
-}
+uint8_t InputDevice::isDown(int code) { return validCode(code) ? down[code] : 0; }
 
 int32_t InputDevice::takeHits(int code) {
-  update();
   if (!validCode(code)) return 0;
   int32_t n = hits[code];
   hits[code] = 0;
@@ -55,7 +51,6 @@ int32_t InputDevice::nextEvent() {
 }
 
 int32_t InputDevice::nextEvent(uint8_t& modifiers) {
-  update();
   modifiers = 0;
   if (get == put) return 0;
   int32_t code = queue[get & (kQueue - 1)];
@@ -64,13 +59,9 @@ int32_t InputDevice::nextEvent(uint8_t& modifiers) {
   return code;
 }
 
-float InputDevice::axis(int index) {
-  update();
-  return index >= 0 && index < kAxes ? axes[index] : 0.0f;
-}
+float InputDevice::axis(int index) { return index >= 0 && index < kAxes ? axes[index] : 0.0f; }
 
 void InputDevice::flush() {
-  update();
   std::fill(std::begin(hits), std::end(hits), 0);
   put = get = 0;
 }

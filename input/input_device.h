@@ -14,8 +14,6 @@ class InputDevice {
   static constexpr int kAxes = 32;
 
   virtual ~InputDevice() = default;
-  // Brings the state up to date from the device's source; the queries below call it first.
-  virtual void update() {}
 
   // Records a press: down flag, one more hit and, while the queue has room, the code at its end.
   void press(int code);
@@ -23,6 +21,7 @@ class InputDevice {
   // Sampled buttons: a change to down records a press, a change to up a release.
   void setButton(int code, bool state);
 
+  // The queries only read: the event pump has brought the state up to date before.
   uint8_t isDown(int code);
   int32_t takeHits(int code);
   int32_t nextEvent();  // the oldest queued press, or 0

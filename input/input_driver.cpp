@@ -1,50 +1,39 @@
-// InputDriver: the devices' life cycle, acquired mode and the window entry points.
+// InputDriver: the devices' life cycle, acquired mode and the end of each event pump.
 #include "input/input_driver.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "input/joystick_device.h"
 #include "input/keyboard_device.h"
 #include "input/mouse_device.h"
 #include "input/sdl_grab.h"
-#include "platform/platform_runtime.h"
 
-InputState inputState;
-
-InputDriver::InputDriver(PlatformRuntime* p) : platform(p) {
-  inputState.driver = this;
-  inputState.keyboard = new KeyboardDevice(this);
-  inputState.mouse = new MouseDevice(this);
-  inputState.joysticks.clear();
-  inputState.acquired = false;
+InputDriver::InputDriver(InputHost* host) : host_(host) {
+  keyboard_ = new KeyboardDevice(this);
+  mouse_ = new MouseDevice(this);
   // Joysticks attached now, in SDL's order; one that cannot be opened is skipped.
-  joystickSystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-  if (joystickSystem) {
+  joystickSystem_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  if (joystickSystem_) {
     int n = SDL_NumJoysticks();
     for (int i = 0; i < n; ++i)
-      if (JoystickDevice* j = JoystickDevice::open(this, i)) inputState.joysticks.push_back(j);
+      if (JoystickDevice* j = JoystickDevice::open(this, i)) joysticks_.push_back(j);
   }
 }
 
 InputDriver::~InputDriver() {
-  for (JoystickDevice* j : inputState.joysticks) delete j;
-  inputState.joysticks.clear();
-  delete inputState.mouse;
-  inputState.mouse = nullptr;
-  delete inputState.keyboard;
-  inputState.keyboard = nullptr;
-  inputState.acquired = false;
-  inputState.driver = nullptr;
-  if (joystickSystem) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-  showSystemCursor(platform ? platform->pointerVisible : true);
+  for (JoystickDevice* j : joysticks_) delete j;
+  joysticks_.clear();
+  delete mouse_;
+  mouse_ = nullptr;
+  delete keyboard_;
+  keyboard_ = nullptr;
+  acquired_ = false;
+  if (joystickSystem_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  showSystemCursor(host_ ? host_->pointerVisible() : true);
 }
 
-KeyboardDevice* InputDriver::keyboard() const { return inputState.keyboard; }
-MouseDevice* InputDriver::mouse() const { return inputState.mouse; }
-int InputDriver::joystickCount() const { return static_cast<int>(inputState.joysticks.size()); }
-
 JoystickDevice* InputDriver::joystick(int index) const {
-  return index >= 0 && index < joystickCount() ? inputState.joysticks[index] : nullptr;
+  return index >= 0 && index < joystickCount() ? joysticks_[index] : nullptr;
 }
 
 int InputDriver::joystickType(int index) const {
@@ -53,53 +42,27 @@ int InputDriver::joystickType(int index) const {
 }
 
 void InputDriver::placeMouse(int x, int y) {
-  MouseDevice* m = mouse();
-  if (!m) return;
-  m->axes[0] = static_cast<float>(x);
-  m->axes[1] = static_cast<float>(y);
-  if (!inputState.acquired && platform) platform->moveMouse(x, y);
+  mouse_->axes[0] = static_cast<float>(x);
+  mouse_->axes[1] = static_cast<float>(y);
+  if (!acquired_ && host_) host_->moveSystemMouse(x, y);
 }
 
 void InputDriver::acquireAll() {
   showSystemCursor(false);
-  if (MouseDevice* m = mouse()) m->acquire();
-  if (KeyboardDevice* k = keyboard()) k->acquire();
-  inputState.acquired = true;
+  mouse_->acquire();
+  keyboard_->acquire();
+  acquired_ = true;
 }
 
 void InputDriver::unacquireAll() {
-  inputState.acquired = false;
-  if (KeyboardDevice* k = keyboard()) k->unacquire();
-  if (MouseDevice* m = mouse()) m->unacquire();
-  showSystemCursor(platform ? platform->pointerVisible : true);
+  acquired_ = false;
+  keyboard_->unacquire();
+  mouse_->unacquire();
+  showSystemCursor(host_ ? host_->pointerVisible() : true);
 }
 
-bool InputDriver::pollEvents() { return platform ? platform->pollEvents() : true; }
-
-SDL_Window* InputDriver::window() const { return platform ? platform->window : nullptr; }
-
-void onKeyDown(int code) {
-  if (inputState.keyboard) inputState.keyboard->press(code);
-}
-
-void onKeyUp(int code) {
-  if (inputState.keyboard) inputState.keyboard->release(code);
-}
-
-void onMouseButtonDown(int button) {
-  if (inputState.mouse) inputState.mouse->press(button);
-}
-
-void onMouseButtonUp(int button) {
-  if (inputState.mouse) inputState.mouse->release(button);
-}
-
-void onMouseMove(int x, int y) {
-  if (!inputState.mouse) return;
-  inputState.mouse->axes[0] = static_cast<float>(x);
-  inputState.mouse->axes[1] = static_cast<float>(y);
-}
-
-void onMouseWheel(int delta) {
-  if (inputState.mouse) inputState.mouse->axes[2] += static_cast<float>(delta);
+void InputDriver::applyEvents() {
+  keyboard_->applyBuffered();
+  mouse_->applyMotion();
+  for (JoystickDevice* j : joysticks_) j->poll();
 }

@@ -1,35 +1,50 @@
 // The input driver: owns the keyboard, the mouse and the joysticks found at start-up, switches them
 // between message-fed and acquired mode, and translates key codes to characters.
 //
-// Keyboard and mouse are fed in one of two ways. In a window (or with no display) the window's event
-// handling calls the entry points below (onKeyDown...), and a device's update only pumps events. In full
-// screen the driver is in acquired mode: the devices take their data straight from the SDL events the
-// pump delivers (key transitions buffered, mouse motion as deltas) and update reads that data.
-// Joysticks are always read directly through SDL's joystick API.
+// Input flows one way: the platform's event pump is the only writer of the devices' state. It feeds
+// keyboard and mouse events to the devices (message-fed in a window or with no display; acquired in
+// full screen, where key transitions are buffered and mouse motion arrives as deltas) and, once the
+// queue is drained, calls applyEvents. The commands pump events first and then only read the devices.
+// This driver holds the one list of device pointers.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-class PlatformRuntime;
 class KeyboardDevice;
 class MouseDevice;
 class JoystickDevice;
 struct SDL_Window;
 
+// What the devices need of the display they belong to; the platform provides it.
+class InputHost {
+ public:
+  virtual SDL_Window* window() const = 0;
+  // The size of the open display; false when none is open.
+  virtual bool displaySize(int& width, int& height) const = 0;
+  // Puts the system cursor at display position (x, y).
+  virtual void moveSystemMouse(int x, int y) = 0;
+  // What ShowPointer/HidePointer last asked for.
+  virtual bool pointerVisible() const = 0;
+
+ protected:
+  ~InputHost() = default;
+};
+
 class InputDriver {
  public:
   // Creates the keyboard, then the mouse, then one device per joystick attached now; not acquired.
-  explicit InputDriver(PlatformRuntime* platform);
+  explicit InputDriver(InputHost* host);
   // Destroys the joysticks, the mouse, then the keyboard, and shows the cursor.
   ~InputDriver();
   InputDriver(const InputDriver&) = delete;
   InputDriver& operator=(const InputDriver&) = delete;
 
-  KeyboardDevice* keyboard() const;
-  MouseDevice* mouse() const;
-  int joystickCount() const;
+  KeyboardDevice* keyboard() const { return keyboard_; }
+  MouseDevice* mouse() const { return mouse_; }
+  int joystickCount() const { return static_cast<int>(joysticks_.size()); }
   JoystickDevice* joystick(int index) const;  // null outside 0 .. count-1
   int joystickType(int index) const;          // 1 gamepad, 2 other, 0 none at that index
+  bool acquired() const { return acquired_; }
 
   // The character of a key code under the current Shift, Control and Alt state, 0 if none.
   int keyToChar(int code);
@@ -42,32 +57,18 @@ class InputDriver {
   // Leaves acquired mode, gives back the keyboard, then the mouse, and shows the cursor.
   void unacquireAll();
 
-  // What the devices use of the platform.
-  bool pollEvents();
-  // The size of the open display; false when none is open.
-  bool displaySize(int& width, int& height) const;
-  SDL_Window* window() const;
+  // The event pump's last step: applies the acquired devices' buffered data and polls the joysticks.
+  void applyEvents();
 
-  PlatformRuntime* platform;
+  // What the devices use of the display.
+  bool displaySize(int& width, int& height) const { return host_ && host_->displaySize(width, height); }
+  SDL_Window* window() const { return host_ ? host_->window() : nullptr; }
 
  private:
-  bool joystickSystem = false;  // this driver started SDL's joystick subsystem
+  InputHost* host_;
+  KeyboardDevice* keyboard_ = nullptr;
+  MouseDevice* mouse_ = nullptr;
+  std::vector<JoystickDevice*> joysticks_;
+  bool acquired_ = false;
+  bool joystickSystem_ = false;  // this driver started SDL's joystick subsystem
 };
-
-// Process-wide: the event handling reaches the devices without a driver pointer.
-struct InputState {
-  InputDriver* driver = nullptr;
-  KeyboardDevice* keyboard = nullptr;
-  MouseDevice* mouse = nullptr;
-  std::vector<JoystickDevice*> joysticks;
-  bool acquired = false;
-};
-extern InputState inputState;
-
-// Entry points of the window's event handling (message-fed mode). Each does nothing without its device.
-void onKeyDown(int code);
-void onKeyUp(int code);
-void onMouseButtonDown(int button);
-void onMouseButtonUp(int button);
-void onMouseMove(int x, int y);
-void onMouseWheel(int delta);

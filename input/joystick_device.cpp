@@ -1,7 +1,7 @@
 // JoystickDevice: polling, the axis scale and re-acquiring a joystick that was unplugged.
 #include "input/joystick_device.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "input/input_driver.h"
 #include "input/sdl_grab.h"
@@ -14,14 +14,17 @@ JoystickDevice* JoystickDevice::open(InputDriver* driver, int index) {
   return d;
 }
 
-JoystickDevice::JoystickDevice(InputDriver* d, SDL_Joystick* j)
-    : HardwareInputDevice(d), device(j), guid(SDL_JoystickGetGUID(j)) {}
+JoystickDevice::JoystickDevice(InputDriver* d, SDL_Joystick* j) : HardwareInputDevice(d), device(j) {
+  SDL_JoystickGUID g = SDL_JoystickGetGUID(j);
+  static_assert(sizeof g.data == sizeof guid);
+  SDL_memcpy(guid, g.data, sizeof guid);
+}
 
 JoystickDevice::~JoystickDevice() {
   if (device) SDL_JoystickClose(device);
 }
 
-void JoystickDevice::update() {
+void JoystickDevice::poll() {
   uint32_t now = inputClock();
   if (now - lastPoll < kPollInterval) return;
   // The poll: SDL refreshes every open joystick; a device that is gone (or was never acquired) fails.
@@ -32,7 +35,6 @@ void JoystickDevice::update() {
   }
   if (!polled) {
     acquired = false;
-    driver->pollEvents();
     acquire();
     if (!acquired) return;
     SDL_JoystickUpdate();
@@ -54,7 +56,7 @@ bool JoystickDevice::acquireSource(bool) {
   for (int i = 0; i < n; ++i) {
     if (SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i))) continue;
     SDL_JoystickGUID g = SDL_JoystickGetDeviceGUID(i);
-    if (SDL_memcmp(&g, &guid, sizeof g) != 0) continue;
+    if (SDL_memcmp(g.data, guid, sizeof guid) != 0) continue;
     SDL_Joystick* j = SDL_JoystickOpen(i);
     if (!j) continue;
     if (device) SDL_JoystickClose(device);

@@ -4,9 +4,11 @@
 // to -1..+1 with the factor 0.000030518044 (the float nearest 1/32767.5); buttons 1-31 are SDL buttons
 // 0-30. The hardware is polled at most once every 3 ms.
 #pragma once
-#include <SDL2/SDL_joystick.h>
+#include <cstdint>
 
 #include "input/input_device.h"
+
+struct _SDL_Joystick;
 
 class JoystickDevice : public HardwareInputDevice {
  public:
@@ -22,7 +24,8 @@ class JoystickDevice : public HardwareInputDevice {
 
   // Polls the hardware (at most every 3 ms). A joystick that cannot be polled is re-acquired, which
   // clears its state; one that stays lost reads centred with no button down.
-  void update() override;
+  // Called at the end of each event pump.
+  void poll();
 
   int32_t type = kOther;
   uint32_t lastPoll = 0;
@@ -32,7 +35,7 @@ class JoystickDevice : public HardwareInputDevice {
   void releaseSource() override {}
 
  private:
-  JoystickDevice(InputDriver* d, SDL_Joystick* j);
-  SDL_Joystick* device;
-  SDL_JoystickGUID guid;
+  JoystickDevice(InputDriver* d, _SDL_Joystick* j);
+  _SDL_Joystick* device;
+  uint8_t guid[16];  // SDL's GUID of the device, to find it again after it was unplugged
 };

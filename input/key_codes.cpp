@@ -4,7 +4,7 @@
 // key right of Caps Lock on every layout, as it was on the original hardware interface.
 #include "input/key_codes.h"
 
-#include <SDL2/SDL_scancode.h>
+#include <SDL_scancode.h>
 
 #include <array>
 

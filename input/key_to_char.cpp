@@ -112,7 +112,6 @@ int fixedChar(int code) {
 int InputDriver::keyToChar(int code) {
   KeyboardDevice* kb = keyboard();
   if (!kb) return 0;
-  kb->update();
   return keyToChar(code, kb->modifiersHeld());
 }
 

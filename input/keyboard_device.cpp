@@ -8,8 +8,7 @@ KeyboardDevice::~KeyboardDevice() {
   if (acquired) grabKeyboard(driver->window(), false);
 }
 
-void KeyboardDevice::update() {
-  driver->pollEvents();
+void KeyboardDevice::applyBuffered() {
   if (!acquired) return;
   for (int i = 0; i < buffered; ++i) {
     if (buffer[i].pressed)

@@ -9,9 +9,8 @@ class KeyboardDevice : public HardwareInputDevice {
   using HardwareInputDevice::HardwareInputDevice;
   ~KeyboardDevice() override;
 
-  // Message-fed: pumps events so that pending key events reach onKeyDown/onKeyUp. Acquired: pumps
-  // events, then applies the key transitions buffered meanwhile.
-  void update() override;
+  // Acquired: applies the key transitions buffered since the last call (the end of each event pump).
+  void applyBuffered();
 
   // Acquired mode's device data: one key transition. When the buffer is full the transition is lost,
   // as a hardware buffer overflow would lose it.

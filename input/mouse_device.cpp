@@ -10,8 +10,7 @@ MouseDevice::~MouseDevice() {
   if (acquired) grabMouse(driver->window(), false);
 }
 
-void MouseDevice::update() {
-  driver->pollEvents();
+void MouseDevice::applyMotion() {
   if (!acquired) return;
   int width, height;
   if (driver->displaySize(width, height)) {

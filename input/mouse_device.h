@@ -8,9 +8,9 @@ class MouseDevice : public HardwareInputDevice {
   using HardwareInputDevice::HardwareInputDevice;
   ~MouseDevice() override;
 
-  // Message-fed: pumps events. Acquired: pumps events, then adds the motion gathered since the last
-  // update to the position (clamped to the display) and samples the buttons.
-  void update() override;
+  // Acquired: adds the motion gathered since the last call (the end of each event pump) to the
+  // position, clamped to the display, and samples the buttons.
+  void applyMotion();
 
   // Acquired mode's device data: relative motion, wheel units and held buttons.
   void addMotion(int dx, int dy);

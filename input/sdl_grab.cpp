@@ -1,7 +1,7 @@
 // Acquired mode through SDL: keyboard grab, relative mouse mode and the cursor.
 #include "input/sdl_grab.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 bool grabKeyboard(SDL_Window* window, bool on) {
   if (!window) return false;

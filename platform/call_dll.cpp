@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/device_hooks.h"
-#include "platform/path_resolve.h"
+#include "files/path_resolve.h"
+#include "platform/library_cache.h"
 #include "platform/platform_runtime.h"
 
 struct LibraryEntry {

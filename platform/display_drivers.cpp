@@ -35,7 +35,7 @@ void listDisplayDrivers(PlatformRuntime& p, bool all) {
   int keep = p.currentDriver ? p.currentDriver->sdlDisplay : -1;
   p.drivers.clear();
   p.currentDriver = nullptr;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (!p.backends.sdlVideo) return;
   int displays = SDL_GetNumVideoDisplays();
   if (displays <= 0) return;
   if (!all) displays = 1;

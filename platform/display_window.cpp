@@ -12,7 +12,7 @@
 #include <string>
 
 #include "gfx/graphics.h"
-#include "platform/device_hooks.h"
+#include "input/input_driver.h"
 #include "platform/display_internal.h"
 #include "platform/platform_runtime.h"
 
@@ -142,7 +142,7 @@ Graphics* openWindowed(PlatformRuntime& p, int width, int height, bool scaled) {
   PixelFormat format = desktopFormat(0, &hz);
   Graphics* g;
   try {
-    g = new Graphics(&p, width, height, format, true, hz);
+    g = new Graphics(width, height, format, true, hz);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -233,7 +233,7 @@ Graphics* openFullScreen(PlatformRuntime& p, int width, int height, int depth) {
   }
   Graphics* g;
   try {
-    g = new Graphics(&p, width, height, pixelFormatForDepth(depth), false,
+    g = new Graphics(width, height, pixelFormatForDepth(depth), false,
                      mode.refresh_rate > 0 ? mode.refresh_rate : 60);
   } catch (const std::bad_alloc&) {
     restoreWindow(p);
@@ -242,7 +242,7 @@ Graphics* openFullScreen(PlatformRuntime& p, int width, int height, int depth) {
   SDL_ShowCursor(SDL_DISABLE);
   p.graphics = g;
   platformState.graphicsMode = kFullScreen;
-  if (p.input) inputAcquireAll(p.input);
+  if (p.input) p.input->acquireAll();
   present(p, true);
   p.lastShown.store(g->frontBuffer->mods());
   startRefreshTimer(p);
@@ -273,7 +273,7 @@ void PlatformRuntime::closeGraphics(Graphics* g) {
   if (!g || g != graphics) return;
   platformState.modeChanging = true;
   bool fullScreen = platformState.graphicsMode == kFullScreen;
-  if (fullScreen && input) inputUnacquireAll(input);
+  if (fullScreen && input) input->unacquireAll();
   stopRefreshTimer();
   dropViews();
   delete g;
@@ -330,11 +330,4 @@ void PlatformRuntime::moveMouse(int x, int y) {
     y = static_cast<int>(int64_t{y} * ch / graphics->frontBuffer->height());
   }
   SDL_WarpMouseInWindow(window, x, y);
-}
-
-void graphicsBackupSurfaces(Graphics* g) {
-  if (g) g->backupSurfaces();
-}
-void graphicsRestoreSurfaces(Graphics* g) {
-  if (g) g->restoreSurfaces();
 }

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/path_resolve.h"
+#include "files/path_resolve.h"
 #include "platform/platform_runtime.h"
 
 extern char** environ;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-#include "platform/device_hooks.h"
-#include "platform/monotonic_clock.h"
+#include "gfx/graphics.h"
+#include "input/input_driver.h"
+#include "platform/library_cache.h"
 #include "platform/timers.h"
+#include "runtime/monotonic_clock.h"
 
 PlatformState platformState;
 PlatformRuntime* currentPlatform = nullptr;
@@ -24,12 +26,11 @@ std::atomic<uint32_t> runSerial{0};
 
 const char kWindowTitle[] = "Krandle Runtime Window";
 
-// Starts SDL's video and event subsystems once per process; they stay up for every later run. Where no
-// video driver can start (no display and no dummy driver chosen), events alone still carry the requests
-// and the program runs without a window until it asks for a display.
+// Starts SDL's event subsystem once per process; it stays up for every later run. Where no video driver
+// can start (the null video backend), events alone still carry the requests and the program runs
+// without a window.
 void initSdl() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C keeps its usual meaning
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
   if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
   if (requestEventType == 0 && SDL_WasInit(SDL_INIT_EVENTS)) {
     Uint32 type = SDL_RegisterEvents(1);
@@ -70,12 +71,16 @@ PlatformRuntime* PlatformRuntime::create(void* instance, const char* arguments, 
   p->arguments = arguments ? arguments : "";
   p->flags = flags;
   p->baseTitle = (flags & 2) ? " " : kWindowTitle;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+  p->backends = chooseBackends([](const std::string& line) {
+    if (krandle::Debugger* d = platformState.debugger) d->debugLog(line.c_str());
+  });
+  if (p->backends.sdlVideo) {
     Uint32 windowFlags = SDL_WINDOW_HIDDEN;
     if (flags & 1) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
     p->window = SDL_CreateWindow(p->baseTitle.c_str(), 0, 0, 1, 1, windowFlags);
   }
   existing = p;
+  setErrorSink(p);
   return p;
 }
 
@@ -85,12 +90,12 @@ void PlatformRuntime::destroy(PlatformRuntime* p) {
     freeLibraryCache(p->libraryCache);
     p->libraryCache = nullptr;
   }
-  for (Timer* t : p->timers) delete t;
-  p->timers.clear();
+  p->timers.clear([](Timer* t) { delete t; });
   if (p->audio) p->closeAudio(p->audio);
   if (p->graphics) p->closeGraphics(p->graphics);
   if (p->input) p->closeInput(p->input);
   if (p->fileSystem) p->closeFileSystem(p->fileSystem);
+  releaseBackends(p->backends);
   if (p->window) {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_DestroyWindow(p->window);
@@ -100,6 +105,7 @@ void PlatformRuntime::destroy(PlatformRuntime* p) {
   runSerial.fetch_add(1);  // requests sent from now on belong to no run
   flushRequests();
   if (currentPlatform == p) currentPlatform = nullptr;
+  setErrorSink(nullptr);
   existing = nullptr;
   delete p;
 }
@@ -119,7 +125,10 @@ bool PlatformRuntime::pollEvents() {
         SDL_PumpEvents();
         pumped = true;
       }
-      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return platformState.running;
+      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+        if (input) input->applyEvents();
+        return platformState.running;
+      }
     }
     if (e.type == requestEventType && requestEventType != 0) {
       if (reinterpret_cast<uintptr_t>(e.user.data1) == runSerial.load()) handleRequest(e.user.code);
@@ -165,8 +174,8 @@ void PlatformRuntime::asyncEnd() {
 void PlatformRuntime::suspend() {
   platformState.modeChanging = true;
   if (platformState.graphicsMode == kFullScreen) {
-    if (graphics) graphicsBackupSurfaces(graphics);
-    if (input) inputUnacquireAll(input);
+    if (graphics) graphics->backupSurfaces();
+    if (input) input->unacquireAll();
   }
   platformState.modeChanging = false;
   platformState.suspended = true;
@@ -176,8 +185,8 @@ void PlatformRuntime::suspend() {
 void PlatformRuntime::resume() {
   platformState.modeChanging = true;
   if (platformState.graphicsMode == kFullScreen) {
-    if (input) inputAcquireAll(input);
-    if (graphics) graphicsRestoreSurfaces(graphics);
+    if (input) input->acquireAll();
+    if (graphics) graphics->restoreSurfaces();
   }
   platformState.suspended = false;
   platformState.modeChanging = false;

@@ -1,7 +1,7 @@
-// The PlatformRuntime: the run-time's one contact with the window system while a program runs.
-// It owns the (hidden until a display opens) SDL window, pumps its events, suspends and resumes the
-// program, forwards errors and debug events to the attached Debugger, and makes the device objects
-// that the modules use. Every module reaches it through `currentPlatform`.
+// The PlatformRuntime: the owner of a run's backends (chosen in backends.cpp) and the devices made on
+// them. It owns the (hidden until a display opens) SDL window, pumps its events, suspends and resumes
+// the program, is the run's error sink (forwarding errors and debug events to the attached Debugger),
+// and hands out the device objects that the command modules use through `currentPlatform`.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -10,7 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/display_mode.h"
 #include "krandle/host.h"
+#include "platform/backends.h"
+#include "runtime/error_sink.h"
+#include "runtime/handle_registry.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -23,11 +27,6 @@ struct LibraryCache;
 
 // graphicsMode values.
 enum GraphicsMode { kNoDisplay = 0, kScaledWindow = 1, kWindow = 2, kFullScreen = 3 };
-
-// One display mode as the drivers list it.
-struct DisplayModeInfo {
-  int width, height, depth, flags;
-};
 
 // One display "driver": an SDL video display.
 struct DisplayDriver {
@@ -47,7 +46,7 @@ struct PlatformState {
 };
 extern PlatformState platformState;
 
-class PlatformRuntime {
+class PlatformRuntime final : public ErrorSink {
  public:
   // Returns null when a PlatformRuntime already exists.
   static PlatformRuntime* create(void* instance, const char* arguments, krandle::Debugger* debugger,
@@ -63,9 +62,9 @@ class PlatformRuntime {
   void asyncEnd();
 
   // Ending and debugger forwarding.
-  void runtimeError(const char* message);
+  void runtimeError(const char* message) override;
   void endWithMessage(const char* message);
-  void debugLog(const char* text);
+  void debugLog(const char* text) override;
   void debugStmt(int a, int b);
   void debugEnter(int a, int b, int c);
   void debugLeave();
@@ -107,6 +106,7 @@ class PlatformRuntime {
               int outSize);
 
   // Fields.
+  Backends backends;  // chosen when the run starts
   SDL_Window* window = nullptr;
   void* instance = nullptr;
   AudioDriver* audio = nullptr;
@@ -118,7 +118,7 @@ class PlatformRuntime {
   std::string title;
   std::string closePrompt;
   LibraryCache* libraryCache = nullptr;
-  std::set<Timer*> timers;
+  HandleRegistry<Timer> timers;
   int flags = 0;
   std::string baseTitle;  // "Krandle Runtime Window" or " "
 
@@ -127,7 +127,6 @@ class PlatformRuntime {
   std::vector<DisplayDriver> drivers;
   DisplayDriver* currentDriver = nullptr;
   std::atomic<uint32_t> lastShown{0};
-  void* displayState = nullptr;  // owned by the display window code
 
  private:
   PlatformRuntime() = default;

@@ -73,12 +73,12 @@ Timer* PlatformRuntime::createTimer(int hertz) {
   } catch (const std::system_error&) {
     return nullptr;  // no thread could be started
   }
-  timers.insert(t);
+  timers.add(t);
   return t;
 }
 
 void PlatformRuntime::freeTimer(Timer* t) {
-  if (timers.erase(t)) delete t;
+  if (timers.remove(t)) delete t;
 }
 
-bool PlatformRuntime::isTimer(Timer* t) const { return timers.count(t) != 0; }
+bool PlatformRuntime::isTimer(Timer* t) const { return timers.contains(t); }

@@ -3,7 +3,7 @@
 // keyboard and mouse events for the input driver.
 #include <SDL.h>
 
-#include "platform/device_hooks.h"
+#include "input/input_driver.h"
 #include "platform/input_events.h"
 #include "platform/message_box.h"
 #include "platform/platform_runtime.h"
@@ -69,7 +69,7 @@ void PlatformRuntime::dispatchFullScreenEvent(const SDL_Event& e) {
     if (!platformState.suspended) suspend();
   }
   if (platformState.suspended || !input) return;
-  inputAcquireAll(input);
+  input->acquireAll();
   if (isKeyboardOrMouse(e.type)) feedInputEvent(*this, e);
 }
 

@@ -12,7 +12,7 @@ struct krEx {
 // the library, so the per-call fast paths of the commands read it without a lookup in the GOT.
 extern __attribute__((visibility("hidden"))) bool debugMode;
 
-// Reports `message` (if not null) through the platform's runtimeError, then throws krEx carrying it.
+// Reports `message` (if not null) to the run's error sink (error_sink.h), then throws krEx carrying it.
 [[noreturn]] void raiseError(const char* message);
 
 // The same for commands registered without a thunk (noexcept): reports `message`, then leaves the

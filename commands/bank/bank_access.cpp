@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "commands/bank/bank.h"
-#include "commands/stream/stream.h"
 #include "runtime/kr_error.h"
+#include "runtime/stream.h"
 
 namespace {
 

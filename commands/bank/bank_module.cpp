@@ -9,25 +9,21 @@
 // without a thunk (noexcept); their checked forms here report debug-mode errors by leaving the
 // compiled code directly, as a thunk does after a krEx.
 #include <cstring>
-#include <set>
 
 #include "commands/bank/bank.h"
 #include "commands/bank/bank_access.h"
-#include "commands/stream/stream.h"
 #include "core/strings.h"
 #include "platform/platform_runtime.h"
+#include "runtime/handle_registry.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
+#include "runtime/stream.h"
 
 namespace {
 
-std::set<Bank*> liveBanks;
+HandleRegistry<Bank> liveBanks;
 
-Bank* bankArg(int32_t handle) {
-  Bank* b = handleToPointer<Bank>(handle);
-  if (debugMode && !liveBanks.count(b)) raiseError("krBank does not exist");
-  return b;
-}
+Bank* bankArg(int32_t handle) { return liveBanks.checked(handle, "krBank does not exist"); }
 
 // The bank behind `handle` when `count` bytes at `offset` lie inside it; null for a refused access.
 Bank* rangeArg(int32_t handle, int32_t offset, int32_t count) {
@@ -40,7 +36,7 @@ Bank* rangeArg(int32_t handle, int32_t offset, int32_t count) {
 // The address of `width` bytes at `offset` after the debug-mode checks.
 uint8_t* checkedAccess(int32_t handle, int32_t offset, int32_t width) noexcept {
   Bank* b = handleToPointer<Bank>(handle);
-  if (!liveBanks.count(b)) raiseErrorDirect("krBank does not exist");
+  if (!liveBanks.contains(b)) raiseErrorDirect("krBank does not exist");
   if (!b->contains(offset, width)) raiseErrorDirect("Offset out of range");
   return b->data + offset;
 }
@@ -59,13 +55,13 @@ void checkedPoke(int32_t bank, int32_t offset, T value) noexcept {
 
 int32_t createBank(int32_t size) {
   Bank* b = new Bank(size);
-  liveBanks.insert(b);
+  liveBanks.add(b);
   return pointerToHandle(b);
 }
 
 void freeBank(int32_t handle) {
   Bank* b = handleToPointer<Bank>(handle);
-  if (liveBanks.erase(b)) delete b;
+  if (liveBanks.remove(b)) delete b;
 }
 
 int32_t bankSize(int32_t bank) { return bankArg(bank)->size; }
@@ -140,6 +136,5 @@ void bank_register(RegisterFn fn) {
 bool bank_create() { return true; }
 
 void bank_destroy() {
-  for (Bank* b : liveBanks) delete b;
-  liveBanks.clear();
+  liveBanks.clear([](Bank* b) { delete b; });
 }

@@ -1,24 +1,19 @@
 // The filesystem module: file streams, positions, directory scans and path operations.
-#include <set>
-
 #include "core/strings.h"
-#include "platform/file_stream.h"
-#include "platform/file_system.h"
-#include "platform/path_resolve.h"
+#include "files/file_stream.h"
+#include "files/file_system.h"
+#include "files/path_resolve.h"
 #include "platform/platform_runtime.h"
+#include "runtime/handle_registry.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
 
 namespace {
 
 FileSystem* fileSystem = nullptr;
-std::set<FileStream*> openFiles;
+HandleRegistry<FileStream> openFiles;
 
-FileStream* fileArg(int32_t handle) {
-  FileStream* f = handleToPointer<FileStream>(handle);
-  if (debugMode && !openFiles.count(f)) raiseError("File does not exist");
-  return f;
-}
+FileStream* fileArg(int32_t handle) { return openFiles.checked(handle, "File does not exist"); }
 
 Directory* dirArg(int32_t handle) {
   Directory* d = handleToPointer<Directory>(handle);
@@ -32,9 +27,9 @@ bool usable(const StrArg& path) { return path.view().find('\0') == std::string_v
 int32_t openFile(StringObject* filename, FileStream::Mode mode) {
   StrArg name(filename);
   if (name.view().empty() || !usable(name)) return 0;
-  FileStream* f = FileStream::open(resolvePath(name.view()), mode);
+  FileStream* f = fileSystem->openFile(name.view(), mode);
   if (!f) return 0;
-  openFiles.insert(f);
+  openFiles.add(f);
   return pointerToHandle(f);
 }
 
@@ -46,7 +41,7 @@ int32_t writeFileCmd(StringObject* filename) { return openFile(filename, FileStr
 // freed twice.
 void closeFile(int32_t handle) {
   FileStream* f = handleToPointer<FileStream>(handle);
-  if (openFiles.erase(f))
+  if (openFiles.remove(f))
     delete f;
   else if (debugMode)
     raiseError("File does not exist");
@@ -130,8 +125,7 @@ bool filesystem_create() {
 
 // Closing every file the program left open writes out what it still buffered.
 void filesystem_destroy() {
-  for (FileStream* f : openFiles) delete f;
-  openFiles.clear();
+  openFiles.clear([](FileStream* f) { delete f; });
   currentPlatform->closeFileSystem(fileSystem);
   fileSystem = nullptr;
 }

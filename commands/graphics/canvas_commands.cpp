@@ -3,11 +3,11 @@
 
 #include "commands/graphics/graphics_parts.h"
 #include "core/strings.h"
+#include "files/path_resolve.h"
 #include "gfx/bmp_writer.h"
 #include "gfx/graphics_state.h"
 #include "gfx/picture_loader.h"
 #include "gfx/resample_plan.h"
-#include "platform/path_resolve.h"
 
 namespace {
 

@@ -2,9 +2,16 @@
 #include "commands/graphics/graphics_parts.h"
 #include "core/strings.h"
 #include "gfx/console.h"
+#include "input/input_driver.h"
+#include "input/keyboard_device.h"
 #include "platform/platform_runtime.h"
 
 namespace {
+
+KeyboardDevice* keyboard() {
+  InputDriver* input = currentPlatform ? currentPlatform->input : nullptr;
+  return input ? input->keyboard() : nullptr;
+}
 
 void cmdWrite(StringObject* s) {
   StrArg text(s);
@@ -28,6 +35,23 @@ void cmdShowPointer() { currentPlatform->setPointerVisible(true); }
 void cmdHidePointer() { currentPlatform->setPointerVisible(false); }
 
 }  // namespace
+
+const ConsoleEvents platformConsoleEvents = {
+    [] { return currentPlatform && currentPlatform->pollEvents(); },
+    [](int ms) { return currentPlatform && currentPlatform->delay(ms); },
+    [](int* ch) {
+      KeyboardDevice* k = keyboard();
+      uint8_t modifiers;
+      const int code = k ? static_cast<int>(k->nextEvent(modifiers)) : 0;
+      *ch = code ? currentPlatform->input->keyToChar(code, modifiers) : 0;
+      return code;
+    },
+    [](int code) {
+      KeyboardDevice* k = keyboard();
+      return k && k->isDown(code);
+    },
+    [](int code) { return keyboard() ? currentPlatform->input->keyToChar(code) : 0; },
+};
 
 void consoleCommands_register(RegisterFn fn) {
   KR_REG(fn, "Write$string", cmdWrite);

@@ -2,6 +2,7 @@
 #include "commands/graphics/graphics_parts.h"
 #include "core/strings.h"
 #include "gfx/graphics_state.h"
+#include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
 
 namespace {
@@ -94,8 +95,8 @@ void endGraphics() {
   replaceDisplay(400, 300, 0, 0, 1, false);
 }
 
-int32_t frontBuffer() { return gfxState.graphics ? handleOf(gfxState.graphics->frontBuffer) : 0; }
-int32_t backBuffer() { return gfxState.graphics ? handleOf(gfxState.graphics->backBuffer) : 0; }
+int32_t frontBuffer() { return gfxState.graphics ? pointerToHandle(gfxState.graphics->frontBuffer) : 0; }
+int32_t backBuffer() { return gfxState.graphics ? pointerToHandle(gfxState.graphics->backBuffer) : 0; }
 
 int32_t scanLine() { return gfxState.graphics ? gfxState.graphics->scanLine() : 0; }
 
@@ -123,7 +124,7 @@ void setBuffer(int32_t buffer) {
   if (Canvas* c = bufferArg(buffer)) selectBuffer(c);
 }
 
-int32_t graphicsBuffer() { return handleOf(gfxState.currentBuffer); }
+int32_t graphicsBuffer() { return pointerToHandle(gfxState.currentBuffer); }
 
 }  // namespace
 

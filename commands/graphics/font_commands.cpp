@@ -10,7 +10,7 @@
 namespace {
 
 Font* fontArg(int32_t handle) {
-  Font* f = reinterpret_cast<Font*>(static_cast<uintptr_t>(static_cast<uint32_t>(handle)));
+  Font* f = handleToPointer<Font>(handle);
   if (debugMode && !(gfxState.graphics && isFont(*gfxState.graphics, f))) raiseError("Font does not exist");
   return f;
 }
@@ -19,7 +19,7 @@ int32_t cmdLoadFont(StringObject* name, int32_t height, int32_t bold, int32_t it
   StrArg n(name);
   if (!gfxState.graphics) return 0;
   int style = (bold ? kFontBold : 0) | (italic ? kFontItalic : 0) | (underline ? kFontUnderline : 0);
-  return handleOf(loadFont(*gfxState.graphics, n.view(), height, style));
+  return pointerToHandle(loadFont(*gfxState.graphics, n.view(), height, style));
 }
 
 void cmdSetFont(int32_t handle) {

@@ -1,6 +1,8 @@
 // The graphics module: registration of every graphics command group and the module life cycle.
 #include "commands/graphics/graphics_parts.h"
+#include "gfx/console.h"
 #include "gfx/graphics_state.h"
+#include "platform/platform_runtime.h"
 #include "runtime/modules.h"
 
 void graphics_register(RegisterFn fn) {
@@ -21,6 +23,7 @@ bool graphics_create() {
   gfxState.gfxDriver = 0;
   freeAllImages();
   gfxState.autoMidHandle = false;
+  setConsoleEvents(&platformConsoleEvents);
   Graphics* g = currentPlatform ? currentPlatform->openGraphics(400, 300, 0, 0, 1) : nullptr;
   if (!g) return false;
   gfxState.graphics = g;
@@ -39,4 +42,5 @@ void graphics_destroy() {
   gfxState.graphics = nullptr;
   gfxState.currentBuffer = nullptr;
   gfxState.currentFont = nullptr;
+  setConsoleEvents(nullptr);
 }

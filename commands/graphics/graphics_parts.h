@@ -12,6 +12,10 @@ void fontCommands_register(RegisterFn fn);       // fonts and Text (8)
 void consoleCommands_register(RegisterFn fn);    // Print, Write, Input, Locate, pointer (6)
 void movieCommands_register(RegisterFn fn);      // movies (6)
 
+// The console's view of the event loop and the keyboard (console_commands.cpp).
+struct ConsoleEvents;
+extern const ConsoleEvents platformConsoleEvents;
+
 // The per-pixel commands, in a file of their own (pixel_fast_commands.cpp); hidden inside the library.
 __attribute__((visibility("hidden"))) int32_t readPixelFast(int32_t x, int32_t y, int32_t buffer) noexcept;
 __attribute__((visibility("hidden"))) void writePixelFast(int32_t x, int32_t y, int32_t argb,

@@ -1,19 +1,19 @@
 // Graphics commands: images (loading, creating, copying, freeing, drawing, grabbing, handles, masks).
 #include "commands/graphics/graphics_parts.h"
 #include "core/strings.h"
+#include "files/path_resolve.h"
 #include "gfx/bmp_writer.h"
 #include "gfx/graphics_state.h"
 #include "gfx/image.h"
 #include "gfx/image_ops.h"
 #include "gfx/picture_loader.h"
-#include "platform/path_resolve.h"
 
 namespace {
 
 // Every frame of the image (after the frame-0 check of the commands without a frame argument).
 const std::vector<Canvas*>& framesOf(int32_t image) {
   verifyImage(image, 0);
-  return imageOf(image)->frames;
+  return handleToPointer<Image>(image)->frames;
 }
 
 int32_t loadImage(StringObject* file) {
@@ -51,11 +51,11 @@ int32_t createImage(int32_t width, int32_t height, int32_t count) {
 int32_t copyImage(int32_t image) {
   verifyImage(image, 0);
   if (!gfxState.graphics) return 0;
-  std::vector<Canvas*> frames = copyFrames(*gfxState.graphics, *imageOf(image));
+  std::vector<Canvas*> frames = copyFrames(*gfxState.graphics, *handleToPointer<Image>(image));
   return frames.empty() ? 0 : registerImage(std::move(frames));
 }
 
-void freeImageCommand(int32_t image) { freeImage(imageOf(image)); }
+void freeImageCommand(int32_t image) { freeImage(handleToPointer<Image>(image)); }
 
 int32_t saveImage(int32_t image, StringObject* file, int32_t frame) {
   StrArg name(file);
@@ -68,7 +68,7 @@ void grabImage(int32_t image, int32_t x, int32_t y, int32_t frame) {
   if (gfxState.currentBuffer) grabIntoFrame(*c, *gfxState.currentBuffer, x, y);
 }
 
-int32_t imageBuffer(int32_t image, int32_t frame) { return handleOf(verifyImage(image, frame)); }
+int32_t imageBuffer(int32_t image, int32_t frame) { return pointerToHandle(verifyImage(image, frame)); }
 
 void drawFrame(int32_t image, int32_t x, int32_t y, int32_t frame, bool solid) {
   Canvas* c = verifyImage(image, frame);

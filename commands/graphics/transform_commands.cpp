@@ -14,7 +14,7 @@ void transform(int32_t image, float a, float b, float c, float d) {
   verifyImage(image, 0);
   if (!gfxState.graphics) return;
   const float m[4] = {a, c, b, d};
-  transformImage(*gfxState.graphics, *imageOf(image), m, gfxState.tformFilter);
+  transformImage(*gfxState.graphics, *handleToPointer<Image>(image), m, gfxState.tformFilter);
 }
 
 void tformImage(int32_t image, float a, float b, float c, float d) { transform(image, a, b, c, d); }

@@ -1,5 +1,5 @@
-// The input module: keyboard, mouse and joystick commands over the input driver's devices.
-#include <vector>
+// The input module: keyboard, mouse and joystick commands over the input driver's devices. Every
+// command first pumps events (the pump alone writes the devices' state), then reads.
 
 #include "input/input_driver.h"
 #include "input/joystick_device.h"
@@ -12,9 +12,6 @@
 namespace {
 
 InputDriver* driver = nullptr;
-KeyboardDevice* keyboard = nullptr;
-MouseDevice* mouse = nullptr;
-std::vector<JoystickDevice*> joysticks;  // index = port
 int32_t lastMouseX = 0, lastMouseY = 0, lastMouseZ = 0;
 
 constexpr float kWheelNotch = 0.008333334f;   // the float nearest 1/120
@@ -22,9 +19,21 @@ constexpr float kDirThreshold = 0.33333334f;  // the float nearest 1/3
 
 int32_t trunc(float v) { return static_cast<int32_t>(v); }
 
+// Brings the devices up to date. Whether the program must end is left to the next check that ends it.
+void pump() { currentPlatform->pollEvents(); }
+
+KeyboardDevice* keyboard() {
+  pump();
+  return driver->keyboard();
+}
+MouseDevice* mouse() {
+  pump();
+  return driver->mouse();
+}
 // The joystick at a port, or null for a port outside the list.
 JoystickDevice* port(int32_t p) {
-  return p >= 0 && static_cast<size_t>(p) < joysticks.size() ? joysticks[p] : nullptr;
+  pump();
+  return driver->joystick(p);
 }
 
 int32_t direction(float v) { return v < -kDirThreshold ? -1 : (v > kDirThreshold ? 1 : 0); }
@@ -42,12 +51,12 @@ int32_t waitFor(InputDevice* device, Translate translate) {
 }
 
 // Keyboard.
-int32_t keyDown(int32_t key) { return keyboard->isDown(key); }
-int32_t keyHit(int32_t key) { return keyboard->takeHits(key); }
+int32_t keyDown(int32_t key) { return keyboard()->isDown(key); }
+int32_t keyHit(int32_t key) { return keyboard()->takeHits(key); }
 // A press's character under the modifiers held when it happened.
 int32_t nextKeyChar() {
   uint8_t modifiers;
-  const int32_t code = keyboard->nextEvent(modifiers);
+  const int32_t code = keyboard()->nextEvent(modifiers);
   return code ? driver->keyToChar(code, modifiers) : 0;
 }
 int32_t getKey() { return nextKeyChar(); }
@@ -58,18 +67,18 @@ int32_t waitKey() {
     currentPlatform->delay(20);
   }
 }
-void flushKeys() { keyboard->flush(); }
+void flushKeys() { keyboard()->flush(); }
 
 // Mouse.
-int32_t mouseDown(int32_t button) { return mouse->isDown(button); }
-int32_t mouseHit(int32_t button) { return mouse->takeHits(button); }
-int32_t getMouse() { return mouse->nextEvent(); }
+int32_t mouseDown(int32_t button) { return mouse()->isDown(button); }
+int32_t mouseHit(int32_t button) { return mouse()->takeHits(button); }
+int32_t getMouse() { return mouse()->nextEvent(); }
 int32_t waitMouse() {
-  return waitFor(mouse, [](int32_t code) { return code; });
+  return waitFor(driver->mouse(), [](int32_t code) { return code; });
 }
-int32_t mouseX() { return trunc(mouse->axis(0)); }
-int32_t mouseY() { return trunc(mouse->axis(1)); }
-int32_t mouseZ() { return trunc(mouse->axis(2) * kWheelNotch); }
+int32_t mouseX() { return trunc(mouse()->axis(0)); }
+int32_t mouseY() { return trunc(mouse()->axis(1)); }
+int32_t mouseZ() { return trunc(mouse()->axis(2) * kWheelNotch); }
 int32_t speed(int32_t now, int32_t& last) {
   int32_t d = now - last;
   last = now;
@@ -78,7 +87,7 @@ int32_t speed(int32_t now, int32_t& last) {
 int32_t mouseXSpeed() { return speed(mouseX(), lastMouseX); }
 int32_t mouseYSpeed() { return speed(mouseY(), lastMouseY); }
 int32_t mouseZSpeed() { return speed(mouseZ(), lastMouseZ); }
-void flushMouse() { mouse->flush(); }
+void flushMouse() { mouse()->flush(); }
 void moveMouse(int32_t x, int32_t y) {
   lastMouseX = x;
   lastMouseY = y;
@@ -114,7 +123,8 @@ int32_t joyXDir(int32_t p) { return port(p) ? direction(joyAxis(p, 0)) : 0; }
 int32_t joyYDir(int32_t p) { return port(p) ? direction(joyAxis(p, 1)) : 0; }
 int32_t joyZDir(int32_t p) { return port(p) ? direction(joyAxis(p, 2)) : 0; }
 void flushJoy() {
-  for (JoystickDevice* j : joysticks) j->flush();
+  pump();
+  for (int p = 0; p < driver->joystickCount(); ++p) driver->joystick(p)->flush();
 }
 
 }  // namespace
@@ -156,23 +166,11 @@ void input_register(RegisterFn fn) {
 bool input_create() {
   driver = currentPlatform ? currentPlatform->openInput() : nullptr;
   if (!driver) return false;
-  keyboard = driver->keyboard();
-  mouse = driver->mouse();
-  if (!keyboard || !mouse) {
-    currentPlatform->closeInput(driver);
-    driver = nullptr;
-    return false;
-  }
-  joysticks.clear();
-  for (int i = 0; i < driver->joystickCount(); ++i) joysticks.push_back(driver->joystick(i));
   lastMouseX = lastMouseY = lastMouseZ = 0;
   return true;
 }
 
 void input_destroy() {
-  joysticks.clear();
   if (currentPlatform && driver) currentPlatform->closeInput(driver);
   driver = nullptr;
-  keyboard = nullptr;
-  mouse = nullptr;
 }

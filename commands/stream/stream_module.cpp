@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "commands/stream/stream.h"
 #include "core/strings.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
+#include "runtime/stream.h"
 
 namespace {
 

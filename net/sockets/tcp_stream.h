@@ -6,7 +6,7 @@
 #pragma once
 #include <memory>
 
-#include "commands/stream/stream.h"
+#include "runtime/stream.h"
 #include "net/sockets/socket_context.h"
 
 class TcpServer;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "commands/stream/stream.h"
+#include "runtime/stream.h"
 #include "net/sockets/socket_context.h"
 
 class UdpStream final : public Stream {

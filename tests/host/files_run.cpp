@@ -11,10 +11,10 @@
 
 #include "commands/bank/bank.h"
 #include "core/strings.h"
+#include "files/path_resolve.h"
+#include "host/quiet_debugger.h"
 #include "host_support.h"
 #include "krandle/host.h"
-#include "platform/path_resolve.h"
-#include "runtime/quiet_debugger.h"
 
 namespace {
 

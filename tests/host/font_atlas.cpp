@@ -31,7 +31,7 @@ TEST(FontAtlas, LayoutAndInkInvariants) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.face);
-    Graphics g(nullptr, c.displayWidth, 50, pixelFormatXRGB32(), true, 60);
+    Graphics g(c.displayWidth, 50, pixelFormatXRGB32(), true, 60);
     Font* f = loadFont(g, c.face, c.height, c.style);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->height, c.height);
@@ -79,7 +79,7 @@ TEST(FontAtlas, LayoutAndInkInvariants) {
   }
   // Cells taller than the display, one glyph a row: positions cannot hold the layout, so the font fails
   // instead of being drawn from a garbled table.
-  Graphics g(nullptr, 100, 50, pixelFormatXRGB32(), true, 60);
+  Graphics g(100, 50, pixelFormatXRGB32(), true, 60);
   EXPECT_EQ(loadFont(g, "courier", 1000, 0), nullptr);
   // A negative height is the character height: the cell adds the face's ascender and descender.
   Font* em = loadFont(g, "courier", -12, 0);
@@ -121,7 +121,7 @@ TEST(FontFiles, RegisteredForTheDisplaysLife) {
   if (file.empty()) GTEST_SKIP() << "Liberation Mono is not installed";
   auto monospace = [](const Font* f) { return f && f->width('i') == f->width('W'); };
   {
-    Graphics g(nullptr, 400, 300, pixelFormatXRGB32(), true, 60);
+    Graphics g(400, 300, pixelFormatXRGB32(), true, 60);
     EXPECT_FALSE(monospace(loadFont(g, "KrandleTestMono", 14, 0)));
     // Windows separators, a directory, a base name and an extension.
     std::string name = std::string(dir) + "\\fonts\\KrandleTestMono.ttf";
@@ -129,7 +129,7 @@ TEST(FontFiles, RegisteredForTheDisplaysLife) {
     EXPECT_EQ(g.fontFiles.size(), 1u);
     EXPECT_TRUE(monospace(loadFont(g, "KrandleTestMono", 14, 0)));
   }
-  Graphics next(nullptr, 400, 300, pixelFormatXRGB32(), true, 60);
+  Graphics next(400, 300, pixelFormatXRGB32(), true, 60);
   EXPECT_FALSE(monospace(loadFont(next, "KrandleTestMono", 14, 0)));
   std::remove(file.c_str());
   rmdir((std::string(dir) + "/fonts").c_str());

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/quiet_debugger.h"
 #include "krandle/host.h"
-#include "runtime/quiet_debugger.h"
 
 namespace host_test {
 

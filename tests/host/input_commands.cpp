@@ -1,7 +1,7 @@
 // Keyboard, mouse and joystick commands seen from a host: each test runs a "program" through execute
 // that pushes SDL events and calls the input commands through their registered addresses, as compiled
 // code would. Joysticks are SDL virtual joysticks.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +12,6 @@
 #include "host_support.h"
 #include "input/input_driver.h"
 #include "krandle/host.h"
-#include "platform/device_hooks.h"
 #include "platform/platform_runtime.h"
 
 namespace {
@@ -433,7 +432,7 @@ TEST(InputAcquired, SwitchingClearsStateAndKeysAreBuffered) {
     button(SDL_BUTTON_LEFT, true);
     EXPECT_EQ(KEYDOWN(46), 1);
     InputDriver* d = currentPlatform->input;
-    inputAcquireAll(d);
+    d->acquireAll();
     EXPECT_EQ(KEYDOWN(46), 0);
     EXPECT_EQ(KEYHIT(46), 0);
     // 40 transitions between two reads: the 32 the buffer holds are applied, the rest are lost.
@@ -450,7 +449,7 @@ TEST(InputAcquired, SwitchingClearsStateAndKeysAreBuffered) {
     EXPECT_EQ(mouseHit(2), 0);
     button(SDL_BUTTON_RIGHT, true);
     EXPECT_EQ(mouseHit(2), 1);
-    inputUnacquireAll(d);
+    d->unacquireAll();
     EXPECT_EQ(KEYDOWN(18), 0);
     EXPECT_EQ(routine<IntIntFn>("%MouseDown%button")(2), 0);
   });

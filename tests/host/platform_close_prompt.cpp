@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "host/quiet_debugger.h"
 #include "krandle/host.h"
 #include "platform/platform_runtime.h"
-#include "runtime/quiet_debugger.h"
 
 namespace {
 

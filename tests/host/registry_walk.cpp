@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/link_name.h"
 #include "krandle/host.h"
-#include "runtime/link_name.h"
 #include "runtime/modules.h"
 #include "runtime/registry.h"
 

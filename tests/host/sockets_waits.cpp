@@ -12,7 +12,7 @@
 #include "core/strings.h"
 #include "host_support.h"
 #include "krandle/host.h"
-#include "runtime/quiet_debugger.h"
+#include "host/quiet_debugger.h"
 
 namespace {
 

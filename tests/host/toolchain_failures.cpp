@@ -3,8 +3,8 @@
 // "Unable to run Krandle Basic module". Neither ever runs the code.
 #include <gtest/gtest.h>
 
-#include "runtime/attached_module.h"
-#include "runtime/module_image.h"
+#include "host/attached_module.h"
+#include "host/module_image.h"
 #include "toolchain_support.h"
 
 namespace {

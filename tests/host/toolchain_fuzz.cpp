@@ -7,8 +7,8 @@
 #include <cstring>
 #include <random>
 
-#include "runtime/linker.h"
-#include "runtime/module_image.h"
+#include "host/linker.h"
+#include "host/module_image.h"
 #include "toolchain_support.h"
 #include "tools/krandle/module_builder.h"
 #include "tools/krandle/pe_resource.h"

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "host/command_line.h"
+#include "host/link_name.h"
+#include "host/linker.h"
+#include "host/module_image.h"
 #include "host_support.h"
 #include "krandle/host.h"
-#include "runtime/command_line.h"
-#include "runtime/link_name.h"
-#include "runtime/linker.h"
-#include "runtime/module_image.h"
 
 namespace {
 

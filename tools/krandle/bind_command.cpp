@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "compiler/compile.h"
-#include "runtime/attached_module.h"
-#include "runtime/module_image.h"
+#include "host/attached_module.h"
+#include "host/module_image.h"
 #include "tools/krandle/bundle.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/module_file.h"

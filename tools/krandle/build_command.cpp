@@ -7,7 +7,7 @@
 #include <set>
 
 #include "krandle/host.h"
-#include "runtime/linker.h"
+#include "host/linker.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/module_builder.h"
 #include "tools/krandle/module_support.h"

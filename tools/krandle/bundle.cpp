@@ -12,7 +12,7 @@
 #include <deque>
 #include <set>
 
-#include "runtime/attached_module.h"
+#include "host/attached_module.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/elf_dynamic.h"
 

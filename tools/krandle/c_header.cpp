@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "runtime/link_name.h"
+#include "host/link_name.h"
 
 namespace {
 

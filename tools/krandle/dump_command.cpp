@@ -1,7 +1,7 @@
 // krandle dump MODULE.kmod: the image's code size, symbols and relocations.
 #include <cstdio>
 
-#include "runtime/module_image.h"
+#include "host/module_image.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/module_file.h"
 

@@ -2,7 +2,7 @@
 // here) carries, written as a .kmod file.
 #include <cstdio>
 
-#include "runtime/module_image.h"
+#include "host/module_image.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/module_file.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/module_image.h"
+#include "host/module_image.h"
 #include "tools/krandle/elf_object.h"
 
 struct InputObject {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runtime/attached_module.h"
+#include "host/attached_module.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/pe_resource.h"
 

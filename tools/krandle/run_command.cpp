@@ -9,11 +9,11 @@
 #include <cstdlib>
 
 #include "compiler/compile.h"
+#include "host/linker.h"
+#include "host/module_image.h"
+#include "host/quiet_debugger.h"
 #include "krandle/host.h"
 #include "platform/program_directory.h"
-#include "runtime/linker.h"
-#include "runtime/module_image.h"
-#include "runtime/quiet_debugger.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/module_file.h"
 #include "tools/krandle/source_locations.h"

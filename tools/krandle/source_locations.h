@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/module_image.h"
+#include "host/module_image.h"
 
 class SourceLocations {
  public:

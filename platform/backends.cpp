@@ -1,0 +1,67 @@
+// The one place that chooses each subsystem's backend when a run starts.
+//
+// Every subsystem has a real backend over its platform library and an inert null backend that still
+// hands out working objects. The real one is tried first; when it cannot start, the null one is taken
+// and the reason goes to the debug log. KRANDLE_NULL_BACKENDS forces null backends: a comma-separated
+// list of subsystem names ("video,files"), or "all".
+//
+// A new subsystem plugs in the same way: its folder holds the interface, the real backend and the null
+// one; Backends gets a field for it; chooseBackends tries the real backend (audio: open the OpenAL
+// device) with `forcedNull("audio")` checked first, falls back to the null one with the reason, and
+// releaseBackends frees it. PlatformRuntime's factories (openAudio/closeAudio for audio) then hand the
+// chosen backend to the command module. Its CMakeLists.txt makes the folder a library; the platform
+// library links it when it exists.
+#include "platform/backends.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "files/file_system.h"
+
+namespace {
+
+bool forcedNull(std::string_view subsystem) {
+  const char* list = std::getenv("KRANDLE_NULL_BACKENDS");
+  if (!list) return false;
+  std::string_view rest(list);
+  while (!rest.empty()) {
+    size_t comma = rest.find(',');
+    std::string_view name = rest.substr(0, comma);
+    if (name == subsystem || name == "all") return true;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+// SDL's video starts once per process and stays up for every later run.
+bool startSdlVideo(std::string& reason) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  reason = SDL_GetError();
+  return false;
+}
+
+}  // namespace
+
+Backends chooseBackends(void (*log)(const std::string& line)) {
+  Backends b;
+  std::string reason = "forced";
+  b.sdlVideo = !forcedNull("video") && startSdlVideo(reason);
+  if (!b.sdlVideo) log("video: null backend (" + reason + ")");
+
+  if (forcedNull("files")) {
+    b.files = new NullFileSystem();
+    log("files: null backend (forced)");
+  } else {
+    b.files = new PosixFileSystem();
+  }
+  return b;
+}
+
+void releaseBackends(Backends& b) {
+  delete b.files;
+  b.files = nullptr;
+}

@@ -1,0 +1,18 @@
+// The backends of a run, chosen once when the run starts (see backends.cpp for the pattern).
+#pragma once
+#include <string>
+
+class FileSystem;
+
+struct Backends {
+  // Video, window and events: SDL's video (a window, or SDL's dummy driver where there is no display)
+  // when it starts; else the null video, where displays are canvases in memory that nothing shows and
+  // no window sends events.
+  bool sdlVideo = false;
+  FileSystem* files = nullptr;  // PosixFileSystem, or NullFileSystem
+};
+
+// Chooses every backend; `log` receives the reason for each null backend chosen.
+Backends chooseBackends(void (*log)(const std::string& line));
+// Frees what chooseBackends made.
+void releaseBackends(Backends& backends);

@@ -1,9 +1,0 @@
-#include "platform/monotonic_clock.h"
-
-#include <ctime>
-
-uint64_t monotonicMillis64() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-}

@@ -1,0 +1,32 @@
+// The byte stream that files, TCP connections and UDP sockets share, and the set of live streams.
+//
+// A stream handle in the language is the Stream pointer itself as a 32-bit integer. Every Stream enters
+// the live set when it is constructed and leaves it when it is destroyed, so debug mode can tell a
+// live handle from a stale one.
+#pragma once
+#include <cstdint>
+
+#include "runtime/handle_registry.h"
+
+class Stream {
+ public:
+  Stream();
+  virtual ~Stream();
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  // Reads up to `count` bytes; returns how many arrived (0 at the end or on failure).
+  virtual int read(void* buffer, int count) = 0;
+  // Writes `count` bytes; returns how many were taken (0 on failure).
+  virtual int write(const void* buffer, int count) = 0;
+  // Bytes that can be read at once without waiting.
+  virtual int avail() = 0;
+  // 0 while more data may come; non-zero at the end or after a failure.
+  virtual int eof() = 0;
+};
+
+bool isLiveStream(const Stream* s);
+
+// The stream behind a handle argument. In debug mode a handle that is not a live stream is a run-time
+// error ("Stream does not exist"); otherwise the handle is trusted.
+Stream* streamArg(int32_t handle);
