@@ -22,7 +22,7 @@ class EnetTransport final : public Transport {
   bool open(uint16_t first, uint16_t count) override;
   uint16_t port() const override { return port_; }
   LinkId connect(Endpoint to) override;
-  bool send(LinkId link, bool reliable, std::span<const uint8_t> a, std::span<const uint8_t> b) override;
+  bool send(LinkId link, bool reliable, std::span<const uint8_t> a, std::span<const uint8_t> b = {}) override;
   void disconnect(LinkId link, bool graceful) override;
   Endpoint remote(LinkId link) const override;
   void sendDatagram(Endpoint to, std::span<const uint8_t> bytes) override;
