@@ -62,7 +62,10 @@ bool MeshSession::waitFor(std::unique_lock<std::mutex>& lock, int ms, Done done)
 
 bool MeshSession::host(std::string_view name) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (state_ != State::Idle || name.size() > kMaxNameBytes || !openTransport()) return false;
+  // A session can also be created after looking for others (the start-game dialog does that).
+  bool looking = state_ == State::Discovering;
+  if ((state_ != State::Idle && !looking) || name.size() > kMaxNameBytes || !openTransport()) return false;
+  found_.clear();
   session_ = random64();
   name_ = name;
   self_ = hostPeer_ = 1;
