@@ -87,26 +87,14 @@ int32_t netPlayerLocal(int32_t player) {
   return p && !p->remote ? 1 : 0;
 }
 
-void putLE32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-int32_t readLE32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
 int32_t sendNetMsg(int32_t type, StringObject* msg, int32_t fromPlayer, int32_t toPlayer, int32_t reliable) {
   StrArg text(msg);
   requireStarted();
   size_t length = text.view().size() + net::kPayloadHeaderSize;
   GrowingBuffer& b = multiplay.sendBuffer;
   b.ensure(length);
-  putLE32(b.bytes.get(), static_cast<uint32_t>(fromPlayer));
-  putLE32(b.bytes.get() + 4, static_cast<uint32_t>(toPlayer));
+  net::writeLE32(b.bytes.get(), static_cast<uint32_t>(fromPlayer));
+  net::writeLE32(b.bytes.get() + 4, static_cast<uint32_t>(toPlayer));
   b.bytes[8] = static_cast<uint8_t>(type);
   if (!text.view().empty()) std::memcpy(b.bytes.get() + 9, text.view().data(), text.view().size());
   bool ok = multiplay.session->send(static_cast<uint32_t>(fromPlayer), static_cast<uint32_t>(toPlayer),
@@ -139,11 +127,11 @@ int32_t recvNetMsg() {
     if (r != net::ReceiveResult::Event) return 0;
     switch (ev.kind) {
       case net::SessionEventKind::Message: {
-        int32_t from = readLE32(b.bytes.get());
+        int32_t from = static_cast<int32_t>(net::readLE32(b.bytes.get()));
         NetPlayer* sender = findNetPlayer(static_cast<uint32_t>(from));
         if (sender && !sender->remote) break;  // between this program's own players
         m.msgFrom = from;
-        m.msgTo = readLE32(b.bytes.get() + 4);
+        m.msgTo = static_cast<int32_t>(net::readLE32(b.bytes.get() + 4));
         m.msgType = static_cast<int8_t>(b.bytes[8]);  // type 0 is swallowed by the loop
         m.msgData.assign(reinterpret_cast<const char*>(b.bytes.get()) + 9, ev.size - 9);
         break;

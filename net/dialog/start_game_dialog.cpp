@@ -1,7 +1,6 @@
 // Runs the start-game dialog in a window of its own, modally: the program waits inside StartNetGame.
 #include "net/dialog/start_game_dialog.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "gfx/canvas.h"
@@ -9,20 +8,16 @@
 #include "gfx/graphics.h"
 #include "net/dialog/dialog_model.h"
 #include "net/dialog/dialog_view.h"
+#include "net/session/wire_format.h"
 #include "platform/dialog_window.h"
 #include "platform/message_box.h"
 #include "platform/platform_runtime.h"
 
 namespace {
 
-uint64_t nowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 net::DialogInput translate(const DialogWindowInput& w) {
   net::DialogInput in;
-  in.nowMs = nowMs();
+  in.nowMs = net::sessionClockMs();
   switch (w.kind) {
     case DialogWindowInput::MouseDown:
       in.kind = w.clicks >= 2 ? net::DialogInput::DoubleClick : net::DialogInput::Click;
@@ -92,7 +87,7 @@ int32_t runStartGameDialog(std::unique_ptr<net::SessionService>& session) {
         showMessageBox(r.caption.c_str(), r.text.c_str(), BoxButtons::Ok,
                        r.information ? BoxIcon::None : BoxIcon::Warning, owner);
       },
-      nowMs());
+      net::sessionClockMs());
   while (!model.ended()) {
     net::drawStartGameDialog(*g.backBuffer, model);
     window->present(g.backBuffer->pixels(), g.backBuffer->rowBytes());

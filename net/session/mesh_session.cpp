@@ -3,7 +3,6 @@
 #include "net/session/mesh_session.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -15,11 +14,6 @@ namespace {
 constexpr int kDiscoveryMs = 2000;  // how long a join looks for the named session
 constexpr int kWelcomeMs = 5000;    // how long the host has to accept a joiner
 constexpr int kMeshMs = 5000;       // how long the other members have to answer a joiner
-
-uint64_t nowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 uint64_t random64() {
   std::random_device rd;
@@ -49,11 +43,11 @@ void MeshSession::startPumpThread() {
 
 template <typename Done>
 bool MeshSession::waitFor(std::unique_lock<std::mutex>& lock, int ms, Done done) {
-  uint64_t deadline = nowMs() + static_cast<uint64_t>(ms);
+  uint64_t deadline = sessionClockMs() + static_cast<uint64_t>(ms);
   for (;;) {
     pumpLocked();
     if (done()) return true;
-    if (nowMs() >= deadline) return false;
+    if (sessionClockMs() >= deadline) return false;
     lock.unlock();
     transport_->wait(5);
     lock.lock();
@@ -79,7 +73,7 @@ bool MeshSession::host(std::string_view name) {
 void MeshSession::sendQueries() {
   encodeQuery(out_, nonce_);
   for (const Endpoint& e : targets_) transport_->sendDatagram(e, out_);
-  lastQuery_ = nowMs();
+  lastQuery_ = sessionClockMs();
 }
 
 bool MeshSession::startDiscovery(std::string_view address) {
@@ -99,7 +93,7 @@ std::vector<SessionInfo> MeshSession::discoveredSessions() {
   std::lock_guard<std::mutex> lock(mutex_);
   pumpLocked();
   // A session that has not answered for three seconds has ended.
-  uint64_t now = nowMs();
+  uint64_t now = sessionClockMs();
   std::erase_if(found_, [&](const Found& f) { return now - f.seen > 3000; });
   std::vector<SessionInfo> list;
   for (const Found& f : found_) list.push_back(f.info);
@@ -119,7 +113,7 @@ bool MeshSession::join(std::string_view name, std::string_view address) {
   std::unique_lock<std::mutex> lock(mutex_);
   const Found* match = nullptr;
   waitFor(lock, kDiscoveryMs, [&] {
-    if (nowMs() - lastQuery_ >= 250) sendQueries();  // datagrams may be lost: ask again
+    if (sessionClockMs() - lastQuery_ >= 250) sendQueries();  // datagrams may be lost: ask again
     for (const Found& f : found_)
       if (f.info.name == name) match = &f;
     return match != nullptr;

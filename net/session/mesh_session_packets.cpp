@@ -2,7 +2,6 @@
 // packets of joiners and members. Nothing a peer sends is used before it has been decoded and checked
 // against what that peer may say.
 #include <algorithm>
-#include <chrono>
 
 #include "net/session/mesh_session.h"
 #include "net/session/packet_decode.h"
@@ -13,15 +12,6 @@ namespace {
 constexpr uint64_t kIdentifyMs = 5000;  // an incoming link must say who it is within this time
 constexpr size_t kMaxPendingLinks = 16;
 
-uint64_t nowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-uint32_t readLE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 }  // namespace
 
 void MeshSession::pumpLocked() {
@@ -29,7 +19,7 @@ void MeshSession::pumpLocked() {
   TransportEvent ev;
   // Bounded, so that a flood cannot keep the program inside one call.
   for (int i = 0; i < 4096 && transport_->poll(ev); ++i) handle(ev);
-  uint64_t now = nowMs();
+  uint64_t now = sessionClockMs();
   for (size_t i = 0; i < pending_.size();) {
     if (now >= pending_[i].deadline) {
       transport_->disconnect(pending_[i].link, true);
@@ -68,7 +58,7 @@ void MeshSession::handle(const TransportEvent& ev) {
         transport_->disconnect(ev.link, true);
         return;
       }
-      pending_.push_back({ev.link, nowMs() + kIdentifyMs});
+      pending_.push_back({ev.link, sessionClockMs() + kIdentifyMs});
       return;
     }
     case TransportEvent::Disconnected: {
@@ -119,10 +109,10 @@ void MeshSession::handleDatagram(const TransportEvent& ev) {
   } else if (in_.kind == PacketKind::Answer && state_ == State::Discovering && in_.nonce == nonce_) {
     for (Found& f : found_)
       if (f.info.instance == in_.session && f.at == ev.from) {
-        f.seen = nowMs();
+        f.seen = sessionClockMs();
         return;
       }
-    found_.push_back({{in_.session, in_.name}, ev.from, nowMs()});
+    found_.push_back({{in_.session, in_.name}, ev.from, sessionClockMs()});
   }
 }
 

@@ -1,4 +1,5 @@
 // Encoders of the session protocol's packets (layouts in wire_format.h).
+#include <chrono>
 #include <cstring>
 
 #include "net/session/wire_format.h"
@@ -108,5 +109,10 @@ void encodePlayerDestroyed(std::vector<uint8_t>& out, uint32_t player) {
 void encodeMessageHeader(std::vector<uint8_t>& out) { header(out, PacketKind::Message); }
 
 void encodeRefused(std::vector<uint8_t>& out) { header(out, PacketKind::Refused); }
+
+uint64_t sessionClockMs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 }  // namespace net

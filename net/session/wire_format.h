@@ -30,6 +30,18 @@ inline constexpr uint16_t kMaxPeerId = 0x7fff;        // keeps every player id a
 // low 16 bits, so the owner of any id can be checked without a table.
 inline uint16_t ownerOfPlayer(uint32_t player) { return static_cast<uint16_t>(player >> 16); }
 
+// The payload's sender and receiver ids are little-endian words.
+inline uint32_t readLE32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+inline void writeLE32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Milliseconds of the monotonic clock: time-outs and refresh intervals of the session layer.
+uint64_t sessionClockMs();
+
 enum class PacketKind : uint8_t {
   Query = 1,             // datagram: which session answers here?
   Answer = 2,            // datagram: the host's answer to a query
