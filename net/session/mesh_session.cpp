@@ -173,6 +173,7 @@ void MeshSession::close() {
   pending_.clear();
   players_.clear();
   events_.clear();
+  queuedBytes_ = 0;
   found_.clear();
 }
 
@@ -254,6 +255,7 @@ ReceiveResult MeshSession::receive(uint8_t* buffer, size_t capacity, SessionEven
     std::memcpy(buffer, e.payload.data(), e.payload.size());
   }
   ev.name = std::move(e.name);
+  queuedBytes_ -= e.payload.size();
   events_.pop_front();
   return ReceiveResult::Event;
 }

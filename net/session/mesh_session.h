@@ -118,6 +118,8 @@ class MeshSession final : public SessionService {
   bool hadLinks_ = false;
   bool lost_ = false;
   uint32_t refused_ = 0;
+  static constexpr size_t kMaxQueuedBytes = 64u << 20;  // received player messages not yet taken
+  size_t queuedBytes_ = 0;
 
   std::map<uint16_t, Peer> peers_;
   std::map<LinkId, uint16_t> linkPeer_;

@@ -226,6 +226,10 @@ void MeshSession::handleFromPeer(uint16_t from, const Packet& pk) {
       Player* s = findPlayer(sender);
       Player* r = receiver ? findPlayer(receiver) : nullptr;
       if (ownerOfPlayer(sender) != from || !s || (receiver && (!r || !r->local))) break;
+      // Messages wait here until the program takes them; beyond the limit, more are dropped, so
+      // that a flooding peer cannot exhaust this program's memory.
+      if (queuedBytes_ + pk.payload.size() > kMaxQueuedBytes) break;
+      queuedBytes_ += pk.payload.size();
       events_.push_back({SessionEventKind::Message, sender, {}, {pk.payload.begin(), pk.payload.end()}});
       return;
     }
