@@ -17,6 +17,8 @@ PKGS=(
   # run-time libraries, i386 development files
   libsdl2-dev:i386 libfreeimage-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386
   libjpeg62-turbo-dev:i386
+  # multiplayer sessions
+  libenet-dev:i386
   # tests and benchmarks: host-side unit tests, the SDL_ttf baseline
   libgtest-dev:i386 libsdl2-ttf-dev:i386
   # tests and demo: virtual display, window driving, screen grabs, fonts

@@ -204,6 +204,7 @@ const std::set<std::string> excluded = {
     "%WaitJoy%port=0",
     "%JoyWait%port=0",
     "$Input$prompt=\"\"",  // reads a line typed into the window
+    "%StartNetGame",         // opens a modal dialog that waits for a person
 };
 
 // Commands that do nothing for a handle that is not live, in debug mode too.

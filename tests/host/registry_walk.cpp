@@ -248,7 +248,13 @@ const Module modules[] = {
       "%JoyZDir%port=0",
       "FlushJoy"}},
     {"audio", audio_register, 0, {}},
-    {"multiplay", multiplay_register, 0, {}},
+    {"multiplay",
+     multiplay_register,
+     14,
+     {"%StartNetGame", "%HostNetGame$game_name", "%JoinNetGame$game_name$ip_address", "StopNetGame",
+      "%CreateNetPlayer$name", "DeleteNetPlayer%player", "$NetPlayerName%player", "%NetPlayerLocal%player",
+      "%SendNetMsg%type$msg%from_player%to_player=0%reliable=1", "%RecvNetMsg", "%NetMsgType", "%NetMsgFrom",
+      "%NetMsgTo", "$NetMsgData"}},
 };
 
 TEST(Registry, EveryModuleRegistersItsTableInOrder) {
