@@ -1,6 +1,20 @@
-// Making and closing the audio driver. There is no audio layer yet: no driver is made, and the audio
-// module runs without one (its commands then return 0).
+// Making and closing the audio driver. The driver plays through OpenAL Soft; where no output device
+// opens it runs on the null backend (sounds load, channels play silently) and the debug log says why.
+#include <string>
+
+#include "audio/audio_driver.h"
 #include "platform/platform_runtime.h"
 
-AudioDriver* PlatformRuntime::openAudio() { return nullptr; }
-void PlatformRuntime::closeAudio(AudioDriver*) {}
+AudioDriver* PlatformRuntime::openAudio() {
+  if (audio) return nullptr;
+  std::string note;
+  audio = makeAudioDriver(false, note);
+  if (!note.empty()) debugLog(note.c_str());
+  return audio;
+}
+
+void PlatformRuntime::closeAudio(AudioDriver* d) {
+  if (!d || d != audio) return;
+  delete d;
+  audio = nullptr;
+}
