@@ -1,10 +1,13 @@
 // CD audio through libcdio (see cd_drive.h).
 #include "audio/cd/cd_drive.h"
 
-#include <cdio/audio.h>
+// cdio.h first: the other libcdio headers use its types without including it.
 #include <cdio/cdio.h>
+// clang-format off
+#include <cdio/audio.h>
 #include <cdio/mmc.h>
 #include <cdio/track.h>
+// clang-format on
 
 CdDrive::~CdDrive() {
   {

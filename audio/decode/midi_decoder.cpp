@@ -25,6 +25,9 @@ const char* findSoundFont() {
   return nullptr;
 }
 
+// Standard MIDI files are small; anything larger is not read into memory.
+constexpr std::streamoff kMaxMidiBytes = 16 << 20;
+
 uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 // A header chunk, then exactly the announced number of track chunks, each inside the file and ending
@@ -113,8 +116,9 @@ class MidiSource : public PcmSource {
 }  // namespace
 
 std::unique_ptr<PcmSource> openMidiSong(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() > kMaxMidiBytes) return nullptr;
+  in.seekg(0);
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!midiWhole(data)) return nullptr;
   const char* soundFont = findSoundFont();

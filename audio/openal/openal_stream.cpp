@@ -75,10 +75,7 @@ void OpenALStreamPlayer::setPan(int32_t pan) {
   alSource3f(sourceId_, AL_POSITION, std::sin(a), 0.0f, -std::cos(a));
 }
 
-bool OpenALStreamPlayer::isPlaying() {
-  std::lock_guard<std::mutex> g(feeder_.lock);
-  return state_ != kIdle;
-}
+bool OpenALStreamPlayer::isPlaying() { return state_ != kIdle; }
 
 void OpenALStreamPlayer::service() {
   if (state_ == kIdle) return;

@@ -1,9 +1,11 @@
 // Streams and songs on OpenAL Soft: each player owns a source and a queue of buffers that the audio
 // thread keeps filled from the player's decoder. The program's thread only flips a player's state and
-// touches its source; it never decodes.
+// touches its source; it never decodes. Starting, stopping and pausing take the feeder's lock (they
+// change what the audio thread does); volume, pitch, pan and the playing state do not.
 #pragma once
 #include <AL/al.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -37,6 +39,7 @@ class OpenALStreamPlayer : public StreamPlayer {
   void halt();  // with the lock held
 
   enum State { kIdle, kPlaying };
+  // Written under the feeder's lock, read without it: ChannelPlaying never waits for a decode.
   StreamFeeder& feeder_;
   std::unique_ptr<PcmSource> source_;
   ALuint sourceId_;
@@ -44,7 +47,7 @@ class OpenALStreamPlayer : public StreamPlayer {
   std::vector<ALuint> free_;
   std::vector<int16_t> scratch_;
   ALenum format_;
-  State state_ = kIdle;
+  std::atomic<State> state_{kIdle};
   bool paused_ = false;
   bool rewind_ = false;
   bool ended_ = false;  // the decoder gave its last frame

@@ -28,6 +28,7 @@ static struct Faller rocks[ROCKS];
 static int shipImage, starImage, rockImage;
 static int shipX = WIDTH / 2, shipY = HEIGHT - 48;
 static int score, lives = 3, flash;
+static int catchSound, crashSound;
 static int skyX[40], skyY[40];
 
 static void respawn(struct Faller* f, int minSpeed, int maxSpeed) {
@@ -73,6 +74,7 @@ static void update(int headless) {
     if (stars[i].y > HEIGHT + 16) respawn(&stars[i], 2, 4);
     if (_fimagescollide(shipImage, shipX, shipY, 0, starImage, stars[i].x, stars[i].y, 0)) {
       score += 10;
+      _fplaysound(catchSound);
       respawn(&stars[i], 2, 4);
     }
   }
@@ -82,6 +84,7 @@ static void update(int headless) {
     if (_fimagescollide(shipImage, shipX, shipY, 0, rockImage, rocks[i].x, rocks[i].y, 0)) {
       if (lives > 0) --lives;
       flash = 20;
+      _fplaysound(crashSound);
       respawn(&rocks[i], 3, 6);
     }
   }
@@ -130,6 +133,10 @@ int main(void) {
   if (!shipImage || !starImage || !rockImage)
     _fruntimeerror(S("Star Catcher: ship.bmp, star.bmp and rock.bmp must be in the current folder "
                      "(tools/demo.sh starts the game in build/examples/demo)"));
+  /* Sounds are optional: a missing file loads as 0, and playing 0 does nothing. */
+  catchSound = _floadsound(S("catch.wav"));
+  crashSound = _floadsound(S("crash.wav"));
+  _fchannelvolume(_fplaymusic(S("music.mod")), 0.5f);
   _fmidhandle(shipImage);
   _fmidhandle(starImage);
   _fmidhandle(rockImage);

@@ -48,6 +48,11 @@ int _fimagescollide(int i1, int x1, int y1, int f1, int i2, int x2, int y2, int 
 
 void _ftext(int x, int y, Str text, int centre_x, int centre_y);
 
+int _floadsound(Str filename);
+int _fplaysound(int sound);
+int _fplaymusic(Str midifile);
+void _fchannelvolume(int channel, float volume);
+
 int _fkeydown(int key);
 int _fkeyhit(int key);
 int _fmousex(void);
