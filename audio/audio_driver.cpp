@@ -20,7 +20,7 @@ bool nameUsable(std::string_view name) { return !name.empty() && name.find('\0')
 
 }  // namespace
 
-AudioDriver::AudioDriver(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+AudioDriver::AudioDriver(bool forceNull, AudioNote note) : forceNull_(forceNull), note_(note) {
   cdChannel_ = new CDChannel(cdDrive_);
   addChannel(cdChannel_);
 }
@@ -43,7 +43,7 @@ void AudioDriver::addChannel(Channel* c) {
 Sound* AudioDriver::loadSound(std::string_view name) {
   PcmBuffer pcm;
   if (!nameUsable(name) || !decodeSampleFile(resolvePath(name), pcm)) return nullptr;
-  uint32_t sample = backend_->createSample(std::move(pcm));
+  uint32_t sample = backend().createSample(std::move(pcm));
   if (!sample) return nullptr;
   Sound* s = new Sound(*this, sample);
   sounds_.insert(s);
@@ -55,7 +55,7 @@ void AudioDriver::freeSound(Sound* sound) {
 }
 
 SoundChannel* AudioDriver::playSample(uint32_t sample) {
-  int32_t voice = backend_->playSample(sample);
+  int32_t voice = backend().playSample(sample);
   if (voice < 0) return nullptr;
   SoundChannel* chosen = nullptr;
   for (SoundChannel* c : pool_)
@@ -64,7 +64,7 @@ SoundChannel* AudioDriver::playSample(uint32_t sample) {
       break;
     }
   if (!chosen) {
-    chosen = new SoundChannel(*backend_);
+    chosen = new SoundChannel(backend());
     pool_.push_back(chosen);
     addChannel(chosen);
   }
@@ -81,11 +81,11 @@ Channel* AudioDriver::playMusic(std::string_view name) {
   std::string path = resolvePath(name);
   MusicCacheChannel* c;
   if (isStreamName(name)) {
-    auto player = backend_->createPlayer(openStreamFile(path));
+    auto player = backend().createPlayer(openStreamFile(path));
     if (!player) return nullptr;
     c = new StreamChannel(std::move(player));
   } else {
-    auto player = backend_->createPlayer(openSongFile(path));
+    auto player = backend().createPlayer(openSongFile(path));
     if (!player) return nullptr;
     c = new MusicChannel(std::move(player));
   }
@@ -102,13 +102,15 @@ Channel* AudioDriver::playCDTrack(int32_t track, int32_t mode) {
   return cdChannel_;
 }
 
-AudioDriver* makeAudioDriver(bool forceNull, std::string& note) {
-  std::unique_ptr<AudioBackend> backend;
-  if (!forceNull) {
+AudioBackend& AudioDriver::backend() {
+  if (backend_) return *backend_;
+  if (!forceNull_) {
     std::string whyNot;
-    backend = makeOpenALBackend(whyNot);
-    if (!backend) note = "Audio: " + whyNot + "; sounds play silently";
+    backend_ = makeOpenALBackend(whyNot);
+    if (!backend_ && note_) note_(("Audio: " + whyNot + "; sounds play silently").c_str());
   }
-  if (!backend) backend = makeNullBackend();
-  return new AudioDriver(std::move(backend));
+  if (!backend_) backend_ = makeNullBackend();
+  return *backend_;
 }
+
+AudioDriver* makeAudioDriver(bool forceNull, AudioNote note) { return new AudioDriver(forceNull, note); }

@@ -1,6 +1,10 @@
 // The audio driver: the live sounds, every channel ever handed out (the CD channel first), the pool of
 // sound channels, and the music channels kept per file name. At most one exists; the platform makes it
 // for the audio module and destroys it at the end of the run.
+//
+// The output device opens when the program first loads a sound or plays music, not when the driver is
+// made: opening one costs a noticeable part of a second on slow machines, and most short runs (tools,
+// tests) never play a sound.
 #pragma once
 #include <map>
 #include <memory>
@@ -15,9 +19,12 @@
 #include "audio/channel.h"
 #include "audio/sound.h"
 
+// Where the driver says why it runs silently (the platform's debug log).
+using AudioNote = void (*)(const char* text);
+
 class AudioDriver {
  public:
-  explicit AudioDriver(std::unique_ptr<AudioBackend> backend);
+  AudioDriver(bool forceNull, AudioNote note);
   ~AudioDriver();
   AudioDriver(const AudioDriver&) = delete;
   AudioDriver& operator=(const AudioDriver&) = delete;
@@ -31,12 +38,15 @@ class AudioDriver {
 
   // True for a channel this driver handed out: the commands take nothing else as a channel.
   bool isChannel(const Channel* c) const { return channelSet_.count(const_cast<Channel*>(c)) != 0; }
-  AudioBackend& backend() { return *backend_; }
+  // OpenAL Soft on the default device, or the null backend when none opens (or `forceNull` asked).
+  AudioBackend& backend();
 
  private:
   void addChannel(Channel* c);
 
-  std::unique_ptr<AudioBackend> backend_;
+  bool forceNull_;
+  AudioNote note_;
+  std::unique_ptr<AudioBackend> backend_;  // null until first needed
   CdDrive cdDrive_;
   CDChannel* cdChannel_;
   std::vector<Channel*> channels_;  // creation order; owned
@@ -46,6 +56,6 @@ class AudioDriver {
   std::map<std::string, MusicCacheChannel*, std::less<>> musicCache_;
 };
 
-// Makes the driver on OpenAL Soft, or on the null backend when no output device opens (or when
-// `forceNull` asks for it); `note` then says why sound is silent.
-AudioDriver* makeAudioDriver(bool forceNull, std::string& note);
+// Makes the driver: on OpenAL Soft, or on the null backend when no output device opens (or when
+// `forceNull` asks for it); `note` then hears why sound is silent.
+AudioDriver* makeAudioDriver(bool forceNull, AudioNote note);

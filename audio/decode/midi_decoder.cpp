@@ -79,6 +79,9 @@ class MidiSource : public PcmSource {
     fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
     // FluidSynth's default gain (0.2) leaves a General MIDI song far quieter than samples and modules.
     fluid_settings_setnum(settings_, "synth.gain", 0.6);
+    // Reverb and chorus would double the cost of every block; a game's music does without them.
+    fluid_settings_setint(settings_, "synth.reverb.active", 0);
+    fluid_settings_setint(settings_, "synth.chorus.active", 0);
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
     synth_ = new_fluid_synth(settings_);
     if (!synth_ || fluid_synth_sfload(synth_, soundFont, 1) == FLUID_FAILED) return false;

@@ -3,9 +3,9 @@
 // playback rate, pausing holds that time, a looping sound plays until stopped. Used when no output
 // device opens.
 #include <chrono>
-#include <unordered_map>
 
 #include "audio/audio_backend.h"
+#include "audio/sample_table.h"
 #include "audio/voice_handles.h"
 
 namespace {
@@ -87,11 +87,9 @@ class NullBackend : public AudioBackend {
  public:
   uint32_t createSample(PcmBuffer&& pcm) override {
     if (pcm.frames.empty()) return 0;
-    uint32_t id = ++lastSample_;
-    NullSample& s = samples_[id];
-    s.frames = pcm.frameCount();
+    NullSample s{pcm.frameCount(), {}};
     s.defaults.frequency = pcm.rate;
-    return id;
+    return samples_.add(s);
   }
   void freeSample(uint32_t sample) override {
     if (!samples_.erase(sample)) return;
@@ -101,20 +99,16 @@ class NullBackend : public AudioBackend {
         voiceSample_[v] = 0;
       }
   }
-  SampleDefaults sampleDefaults(uint32_t sample) override {
-    auto it = samples_.find(sample);
-    return it == samples_.end() ? SampleDefaults{} : it->second.defaults;
-  }
+  SampleDefaults sampleDefaults(uint32_t sample) override { return samples_.defaults(sample); }
   void setSampleDefaults(uint32_t sample, const SampleDefaults& d) override {
-    auto it = samples_.find(sample);
-    if (it != samples_.end()) it->second.defaults = d;
+    samples_.setDefaults(sample, d);
   }
   int32_t playSample(uint32_t sample) override {
-    auto it = samples_.find(sample);
-    if (it == samples_.end()) return -1;
+    NullSample* s = samples_.find(sample);
+    if (!s) return -1;
     for (int v = 0; v < kVoices; ++v) {
       if (voices_[v].playing()) continue;
-      voices_[v].start(it->second.frames, it->second.defaults.frequency, it->second.defaults.loop);
+      voices_[v].start(s->frames, s->defaults.frequency, s->defaults.loop);
       voiceSample_[v] = sample;
       return handles_.next(v);
     }
@@ -145,8 +139,7 @@ class NullBackend : public AudioBackend {
     int slot = handles_.slotOf(voice);
     return slot >= 0 ? &voices_[slot] : nullptr;
   }
-  std::unordered_map<uint32_t, NullSample> samples_;
-  uint32_t lastSample_ = 0;
+  SampleTable<NullSample> samples_;
   PlayClock voices_[kVoices];
   uint32_t voiceSample_[kVoices] = {};
   VoiceHandles handles_;

@@ -6,10 +6,10 @@
 #include <AL/alext.h>
 
 #include <cmath>
-#include <unordered_map>
 
 #include "audio/audio_backend.h"
 #include "audio/openal/openal_stream.h"
+#include "audio/sample_table.h"
 #include "audio/voice_handles.h"
 
 namespace {
@@ -35,7 +35,7 @@ class OpenALBackend : public AudioBackend {
     feeder_.reset();  // joins the audio thread; players are gone already
     for (ALuint s : sources_) alSourceStop(s);
     alDeleteSources(kVoices, sources_);
-    for (auto& [id, s] : samples_) alDeleteBuffers(1, &s.buffer);
+    samples_.forEach([](OpenALSample& s) { alDeleteBuffers(1, &s.buffer); });
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -52,44 +52,36 @@ class OpenALBackend : public AudioBackend {
       alDeleteBuffers(1, &b);
       return 0;
     }
-    uint32_t id = ++lastSample_;
-    OpenALSample& s = samples_[id];
-    s.buffer = b;
-    s.rate = pcm.rate;
-    s.channels = pcm.channels;
+    OpenALSample s{b, pcm.rate, pcm.channels, {}};
     s.defaults.frequency = pcm.rate;
-    return id;
+    return samples_.add(s);
   }
 
   void freeSample(uint32_t sample) override {
-    auto it = samples_.find(sample);
-    if (it == samples_.end()) return;
+    OpenALSample* s = samples_.find(sample);
+    if (!s) return;
     for (int v = 0; v < kVoices; ++v) {
       if (voiceSample_[v] != sample) continue;
       alSourceStop(sources_[v]);
       alSourcei(sources_[v], AL_BUFFER, 0);
       voiceSample_[v] = 0;
     }
-    alDeleteBuffers(1, &it->second.buffer);
-    samples_.erase(it);
+    alDeleteBuffers(1, &s->buffer);
+    samples_.erase(sample);
   }
 
-  SampleDefaults sampleDefaults(uint32_t sample) override {
-    auto it = samples_.find(sample);
-    return it == samples_.end() ? SampleDefaults{} : it->second.defaults;
-  }
+  SampleDefaults sampleDefaults(uint32_t sample) override { return samples_.defaults(sample); }
 
   void setSampleDefaults(uint32_t sample, const SampleDefaults& d) override {
-    auto it = samples_.find(sample);
-    if (it != samples_.end()) it->second.defaults = d;
+    samples_.setDefaults(sample, d);
   }
 
   int32_t playSample(uint32_t sample) override {
-    auto it = samples_.find(sample);
-    if (it == samples_.end()) return -1;
+    const OpenALSample* found = samples_.find(sample);
+    if (!found) return -1;
     int slot = freeVoice();
     if (slot < 0) return -1;
-    const OpenALSample& s = it->second;
+    const OpenALSample& s = *found;
     ALuint src = sources_[slot];
     alSourceStop(src);
     alSourcei(src, AL_BUFFER, static_cast<ALint>(s.buffer));
@@ -204,8 +196,7 @@ class OpenALBackend : public AudioBackend {
   int lastVoice_ = kVoices - 1;
   VoiceHandles handles_;
   bool stereoAngles_ = false;
-  std::unordered_map<uint32_t, OpenALSample> samples_;
-  uint32_t lastSample_ = 0;
+  SampleTable<OpenALSample> samples_;
   std::unique_ptr<StreamFeeder> feeder_;
 };
 

@@ -93,6 +93,7 @@ void OpenALStreamPlayer::service() {
     alSourceUnqueueBuffers(sourceId_, 1, &b);
     free_.push_back(b);
   }
+  ALint state = 0;
   while (!ended_ && !free_.empty()) {
     int n = source_->read(scratch_.data(), kFramesPerBuffer);
     if (n <= 0) {
@@ -103,16 +104,14 @@ void OpenALStreamPlayer::service() {
     free_.pop_back();
     alBufferData(b, format_, scratch_.data(), n * source_->channels * 2, source_->rate);
     alSourceQueueBuffers(sourceId_, 1, &b);
+    // Starts the stream as soon as its first buffer is there, or picks it up again after the queue
+    // ran dry; the other buffers are filled while it plays.
+    alGetSourcei(sourceId_, AL_SOURCE_STATE, &state);
+    if (!paused_ && state != AL_PLAYING) alSourcePlay(sourceId_);
   }
-  ALint queued = 0, state = 0;
+  ALint queued = 0;
   alGetSourcei(sourceId_, AL_BUFFERS_QUEUED, &queued);
-  alGetSourcei(sourceId_, AL_SOURCE_STATE, &state);
-  if (queued == 0) {
-    if (ended_) halt();  // played to the end
-    return;
-  }
-  // Starts the stream, or picks it up again after the queue ran dry.
-  if (!paused_ && state != AL_PLAYING) alSourcePlay(sourceId_);
+  if (queued == 0 && ended_) halt();  // played to the end
 }
 
 StreamFeeder::StreamFeeder() : thread_([this] { run(); }) {}

@@ -37,8 +37,9 @@ using host_test::routineAddress;
 
 // ---- Handles a run makes before the call ----
 
-enum Kind { kNone, kImage, kBuffer, kBank, kStream, kFont, kTimer, kDir, kKinds };
-const char* const kindNames[kKinds] = {"value", "image", "buffer", "bank", "stream", "font", "timer", "dir"};
+enum Kind { kNone, kImage, kBuffer, kBank, kStream, kFont, kTimer, kDir, kSound, kKinds };
+const char* const kindNames[kKinds] = {"value", "image", "buffer", "bank", "stream",
+                                       "font",  "timer", "dir",    "sound"};
 
 // The kind of handle a parameter takes, from its name.
 Kind kindOfParameter(const std::string& name) {
@@ -47,7 +48,7 @@ Kind kindOfParameter(const std::string& name) {
       {"src_buffer", kBuffer}, {"dest_buffer", kBuffer}, {"bank", kBank},     {"src_bank", kBank},
       {"dest_bank", kBank},    {"in_bank", kBank},       {"out_bank", kBank}, {"stream", kStream},
       {"src_stream", kStream}, {"dest_stream", kStream}, {"file", kStream},   {"file_stream", kStream},
-      {"font", kFont},         {"timer", kTimer},        {"dir", kDir}};
+      {"font", kFont},         {"timer", kTimer},        {"dir", kDir},       {"sound", kSound}};
   for (auto& [n, k] : names)
     if (name == n) return k;
   return kNone;
@@ -116,6 +117,12 @@ Handles makeHandles(unsigned needed) {
     h.freed[kDir] = {readDir(str("."))};
     call<void(int32_t)>("CloseDir%dir")(h.freed[kDir][0]);
   }
+  if (want(kSound)) {
+    auto loadSound = call<int32_t(StringObject*)>("%LoadSound$filename");
+    h.live[kSound] = {loadSound(str("snd.wav")), loadSound(str("snd.wav"))};
+    h.freed[kSound] = {loadSound(str("snd.wav"))};
+    call<void(int32_t)>("FreeSound%sound")(h.freed[kSound][0]);
+  }
   // A handle that could not be made is no live handle.
   for (auto& pool : h.live) std::erase(pool, 0);
   return h;
@@ -179,7 +186,7 @@ const std::set<std::string> excluded = {
 
 // Commands that do nothing for a handle that is not live, in debug mode too.
 const std::set<std::string> ignoresUnknownHandles = {"FreeImage%image", "FreeBank%bank", "FreeTimer%timer",
-                                                     "CloseDir%dir"};
+                                                     "CloseDir%dir", "FreeSound%sound"};
 
 // Strings that name nothing outside the scratch directory: no separators, no "..", so that file
 // commands (DeleteFile, DeleteDir, CopyFile, ChangeDir, WriteFile...) stay inside it, and no name of a
@@ -438,6 +445,12 @@ class DebugCommandFuzz : public ::testing::Test {
     std::ofstream("hostile.bin", std::ios::binary).write("\xff\xff\xff\x7f\xff\xff\x00\x80", 8);
     std::ofstream("both.bin", std::ios::binary).write("\x01\x02\x03\x04", 4);
     std::ofstream("pic.bmp", std::ios::binary).write(bmp2x2, sizeof bmp2x2);
+    // A sound of 400 silent 8-bit mono frames at 8000 Hz.
+    std::string wav(
+        "RIFF\xb4\x01\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\x90\x01\0\0",
+        44);
+    wav.append(400, '\x80');
+    std::ofstream("snd.wav", std::ios::binary) << wav;
   }
   std::string scratch_;
   // A 2 x 2 24-bit picture.

@@ -51,7 +51,7 @@ int main(void) {
   hear(c, 500);
   hear(_fplaymusic(S("music.ogg")), 700);
   hear(_fplaymusic(S("song.mod")), 700);
-  hear(_fplaymusic(S("song.mid")), 1000);
+  hear(_fplaymusic(S("song.mid")), 2000);
   say("done");
   return 0;
 }
