@@ -7,8 +7,8 @@
 //    sleeps, as a fraction of real time: OpenAL Soft's mixer and the stream thread (target: 3 % of
 //    one core);
 //  - latency from PlaySound to its first non-silent sample in the rendered mix (target: 30 ms); the
-//    mix is timed from the start of the program, just after the device opened, so the figure is an
-//    upper bound.
+//    mix starts when the output device opens, inside the first LoadSound, and is timed from the end of
+//    that call, so the figure is an upper bound (it includes the rest of the device's setup).
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -45,7 +45,6 @@ struct {
 
 std::string dir;
 double loadSeconds, sndfileSeconds, playSeconds, cpuFraction, playAt;
-Clock::time_point programStart;
 constexpr int kLoads = 5, kPlays = 2000;
 
 void writeSine(const std::string& path, int channels, double seconds, double freq, int format) {
@@ -69,16 +68,18 @@ double cpuSeconds() {
 }
 
 void program() {
-  programStart = Clock::now();
   const std::string big = dir + "/big.wav", blip = dir + "/blip.wav", music = dir + "/music.ogg";
   writeSine(big, 2, 10, 440, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   writeSine(blip, 1, 0.25, 880, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  writeSine(music, 1, 20, 330, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  writeSine(music, 1, 5, 330, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
 
-  // The first play, for the latency: the mix is silent until now.
+  // The first play, for the latency: the device opens in this LoadSound and mixes silence until the
+  // play.
   int b = cmd.loadSound(newString(blip.c_str()));
-  playAt = secondsSince(programStart);
-  cmd.stopChannel(cmd.playSound(b));  // stopped later than its first samples are mixed
+  Clock::time_point opened = Clock::now();
+  cmd.delay(300);
+  playAt = secondsSince(opened);
+  cmd.playSound(b);
   cmd.delay(300);
 
   Clock::time_point t = Clock::now();
