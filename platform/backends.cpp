@@ -7,7 +7,7 @@
 //
 // A new subsystem plugs in the same way: its folder holds the interface, the real backend and the null
 // one; Backends gets a field for it; chooseBackends tries the real backend (audio: open the OpenAL
-// device) with `forcedNull("audio")` checked first, falls back to the null one with the reason, and
+// device) with `backendForcedNull("audio")` checked first, falls back to the null one with the reason, and
 // releaseBackends frees it. PlatformRuntime's factories (openAudio/closeAudio for audio) then hand the
 // chosen backend to the command module. Its CMakeLists.txt makes the folder a library; the platform
 // library links it when it exists.
@@ -22,7 +22,17 @@
 
 namespace {
 
-bool forcedNull(std::string_view subsystem) {
+// SDL's video starts once per process and stays up for every later run.
+bool startSdlVideo(std::string& reason) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  reason = SDL_GetError();
+  return false;
+}
+
+}  // namespace
+
+bool backendForcedNull(std::string_view subsystem) {
   const char* list = std::getenv("KRANDLE_NULL_BACKENDS");
   if (!list) return false;
   std::string_view rest(list);
@@ -36,23 +46,13 @@ bool forcedNull(std::string_view subsystem) {
   return false;
 }
 
-// SDL's video starts once per process and stays up for every later run.
-bool startSdlVideo(std::string& reason) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-  reason = SDL_GetError();
-  return false;
-}
-
-}  // namespace
-
 Backends chooseBackends(void (*log)(const std::string& line)) {
   Backends b;
   std::string reason = "forced";
-  b.sdlVideo = !forcedNull("video") && startSdlVideo(reason);
+  b.sdlVideo = !backendForcedNull("video") && startSdlVideo(reason);
   if (!b.sdlVideo) log("video: null backend (" + reason + ")");
 
-  if (forcedNull("files")) {
+  if (backendForcedNull("files")) {
     b.files = new NullFileSystem();
     log("files: null backend (forced)");
   } else {

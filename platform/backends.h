@@ -1,6 +1,7 @@
 // The backends of a run, chosen once when the run starts (see backends.cpp for the pattern).
 #pragma once
 #include <string>
+#include <string_view>
 
 class FileSystem;
 
@@ -16,3 +17,5 @@ struct Backends {
 Backends chooseBackends(void (*log)(const std::string& line));
 // Frees what chooseBackends made.
 void releaseBackends(Backends& backends);
+// Whether KRANDLE_NULL_BACKENDS names `subsystem` (or says "all"): the run must use its null backend.
+bool backendForcedNull(std::string_view subsystem);

@@ -10,11 +10,13 @@ cd build/examples/demo
 if [ -n "${DISPLAY:-}" ]; then
   exec ../../bin/star-catcher
 fi
-echo "No display: Star Catcher plays itself on a virtual display."
+echo "No display: Star Catcher plays itself on a virtual display; OpenAL Soft writes its sound to a file."
 rm -f last-frame.bmp
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../../bin/star-catcher headless
+printf '[wave]\nfile = %s/sound.wav\n' "$(pwd)" > alsoft.conf
+ALSOFT_DRIVERS=wave ALSOFT_CONF="$(pwd)/alsoft.conf" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  ../../bin/star-catcher headless
 if [ ! -f last-frame.bmp ]; then
   echo "The demo stopped before its last frame (see the messages above)." >&2
   exit 1
 fi
-echo "Its last frame is saved in $(pwd)/last-frame.bmp"
+echo "Its last frame is saved in $(pwd)/last-frame.bmp, its sound in $(pwd)/sound.wav"

@@ -19,10 +19,15 @@ PKGS=(
   libjpeg62-turbo-dev:i386
   # multiplayer sessions
   libenet-dev:i386
+  # audio: mixing, sample and stream decoding, tracker modules, MIDI with a General MIDI SoundFont, CD
+  libopenal-dev:i386 libsndfile1-dev:i386 libxmp-dev:i386 libfluidsynth-dev:i386 libcdio-dev:i386
+  timgm6mb-soundfont
   # tests and benchmarks: host-side unit tests, the SDL_ttf baseline
   libgtest-dev:i386 libsdl2-ttf-dev:i386
   # tests and demo: virtual display, window driving, screen grabs, fonts
   xvfb xfonts-base xdotool x11-apps x11-utils imagemagick
+  # audio tests: sox writes the OGG fixtures
+  sox libsox-fmt-base
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf
   # tests: Windows game executables made from the suite's own modules (windres and ld only)
   binutils-mingw-w64-i686

@@ -20,6 +20,7 @@ End Type
 Global shipImage, starImage, rockImage
 Global shipX = WIDTH / 2, shipY = HEIGHT - 48
 Global score, lives = 3, flash
+Global catchSound, crashSound
 Global skyX[SKY - 1], skyY[SKY - 1]
 Global headless = Left(CommandLine(), 8) = "headless"
 
@@ -34,6 +35,10 @@ rockImage = LoadImage("rock.bmp")
 If shipImage = 0 Or starImage = 0 Or rockImage = 0
   RuntimeError "Star Catcher: ship.bmp, star.bmp and rock.bmp must be in the current folder (tools/demo.sh starts the game in build/examples/demo)"
 EndIf
+; Sounds are optional: a missing file loads as 0, and playing 0 does nothing.
+catchSound = LoadSound("catch.wav")
+crashSound = LoadSound("crash.wav")
+ChannelVolume PlayMusic("music.mod"), 0.5
 MidHandle shipImage
 MidHandle starImage
 MidHandle rockImage
@@ -114,12 +119,14 @@ Function Update()
       If ImagesCollide(shipImage, shipX, shipY, 0, rockImage, f\x, f\y, 0)
         If lives > 0 Then lives = lives - 1
         flash = 20
+        PlaySound crashSound
         Respawn(f)
       EndIf
     Else
       If f\y > HEIGHT + 16 Then Respawn(f)
       If ImagesCollide(shipImage, shipX, shipY, 0, starImage, f\x, f\y, 0)
         score = score + 10
+        PlaySound catchSound
         Respawn(f)
       EndIf
     EndIf

@@ -37,9 +37,10 @@ using host_test::routineAddress;
 
 // ---- Handles a run makes before the call ----
 
-enum Kind { kNone, kImage, kBuffer, kBank, kStream, kFont, kTimer, kDir, kUdp, kTcp, kServer, kKinds };
-const char* const kindNames[kKinds] = {"value", "image", "buffer",     "bank",       "stream",    "font",
-                                       "timer", "dir",   "udp_stream", "tcp_stream", "tcp_server"};
+enum Kind { kNone, kImage, kBuffer, kBank, kStream, kFont, kTimer, kDir, kUdp, kTcp, kServer, kSound, kKinds };
+const char* const kindNames[kKinds] = {"value",      "image",      "buffer",     "bank",  "stream", "font",
+                                       "timer",      "dir",        "udp_stream", "tcp_stream",
+                                       "tcp_server", "sound"};
 
 // The kind of handle a parameter takes, from its name.
 Kind kindOfParameter(const std::string& name) {
@@ -49,7 +50,7 @@ Kind kindOfParameter(const std::string& name) {
       {"dest_bank", kBank},    {"in_bank", kBank},       {"out_bank", kBank}, {"stream", kStream},
       {"src_stream", kStream}, {"dest_stream", kStream}, {"file", kStream},   {"file_stream", kStream},
       {"font", kFont},         {"timer", kTimer},        {"dir", kDir},       {"udp_stream", kUdp},
-      {"tcp_stream", kTcp},    {"tcp_server", kServer}};
+      {"tcp_stream", kTcp},    {"tcp_server", kServer},  {"sound", kSound}};
   for (auto& [n, k] : names)
     if (name == n) return k;
   return kNone;
@@ -145,6 +146,12 @@ Handles makeHandles(unsigned needed) {
     call<void(int32_t)>("CloseTCPServer%tcp_server")(goneServer);
     timeouts(200, 0);  // a read given a TCP stream where a stream belongs ends soon
   }
+  if (want(kSound)) {
+    auto loadSound = call<int32_t(StringObject*)>("%LoadSound$filename");
+    h.live[kSound] = {loadSound(str("snd.wav")), loadSound(str("snd.wav"))};
+    h.freed[kSound] = {loadSound(str("snd.wav"))};
+    call<void(int32_t)>("FreeSound%sound")(h.freed[kSound][0]);
+  }
   // A handle that could not be made is no live handle.
   for (auto& pool : h.live) std::erase(pool, 0);
   return h;
@@ -209,7 +216,7 @@ const std::set<std::string> excluded = {
 
 // Commands that do nothing for a handle that is not live, in debug mode too.
 const std::set<std::string> ignoresUnknownHandles = {"FreeImage%image", "FreeBank%bank", "FreeTimer%timer",
-                                                     "CloseDir%dir"};
+                                                     "CloseDir%dir", "FreeSound%sound"};
 
 // Strings that name nothing outside the scratch directory: no separators, no "..", so that file
 // commands (DeleteFile, DeleteDir, CopyFile, ChangeDir, WriteFile...) stay inside it, and no name of a
@@ -484,6 +491,12 @@ class DebugCommandFuzz : public ::testing::Test {
     std::ofstream("hostile.bin", std::ios::binary).write("\xff\xff\xff\x7f\xff\xff\x00\x80", 8);
     std::ofstream("both.bin", std::ios::binary).write("\x01\x02\x03\x04", 4);
     std::ofstream("pic.bmp", std::ios::binary).write(bmp2x2, sizeof bmp2x2);
+    // A sound of 400 silent 8-bit mono frames at 8000 Hz.
+    std::string wav(
+        "RIFF\xb4\x01\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\x90\x01\0\0",
+        44);
+    wav.append(400, '\x80');
+    std::ofstream("snd.wav", std::ios::binary) << wav;
   }
   std::string scratch_;
   // A 2 x 2 24-bit picture.

@@ -36,5 +36,6 @@ static inline void sayKF(const char* label, float v) { sayKV(label, __krStrFromF
 #include "kr_input.h"
 #include "kr_text.h"
 #include "kr_sockets.h"
+#include "kr_audio.h"
 
 #endif

@@ -1,0 +1,61 @@
+// The audio driver: the live sounds, every channel ever handed out (the CD channel first), the pool of
+// sound channels, and the music channels kept per file name. At most one exists; the platform makes it
+// for the audio module and destroys it at the end of the run.
+//
+// The output device opens when the program first loads a sound or plays music, not when the driver is
+// made: opening one costs a noticeable part of a second on slow machines, and most short runs (tools,
+// tests) never play a sound.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "audio/audio_backend.h"
+#include "audio/cd/cd_drive.h"
+#include "audio/channel.h"
+#include "audio/sound.h"
+
+// Where the driver says why it runs silently (the platform's debug log).
+using AudioNote = void (*)(const char* text);
+
+class AudioDriver {
+ public:
+  AudioDriver(bool forceNull, AudioNote note);
+  ~AudioDriver();
+  AudioDriver(const AudioDriver&) = delete;
+  AudioDriver& operator=(const AudioDriver&) = delete;
+
+  Sound* loadSound(std::string_view name);  // null when the file does not load whole
+  void freeSound(Sound* sound);             // ignores anything but a live sound
+  bool soundExists(const Sound* sound) const { return sounds_.count(const_cast<Sound*>(sound)) != 0; }
+  SoundChannel* playSample(uint32_t sample);
+  Channel* playMusic(std::string_view name);  // null when the file does not open
+  Channel* playCDTrack(int32_t track, int32_t mode);
+
+  // True for a channel this driver handed out: the commands take nothing else as a channel.
+  bool isChannel(const Channel* c) const { return channelSet_.count(const_cast<Channel*>(c)) != 0; }
+  // OpenAL Soft on the default device, or the null backend when none opens (or `forceNull` asked).
+  AudioBackend& backend();
+
+ private:
+  void addChannel(Channel* c);
+
+  bool forceNull_;
+  AudioNote note_;
+  std::unique_ptr<AudioBackend> backend_;  // null until first needed
+  CdDrive cdDrive_;
+  CDChannel* cdChannel_;
+  std::vector<Channel*> channels_;  // creation order; owned
+  std::unordered_set<Channel*> channelSet_;
+  std::vector<SoundChannel*> pool_;
+  std::set<Sound*> sounds_;
+  std::map<std::string, MusicCacheChannel*, std::less<>> musicCache_;
+};
+
+// Makes the driver: on OpenAL Soft, or on the null backend when no output device opens (or when
+// `forceNull` asks for it); `note` then hears why sound is silent.
+AudioDriver* makeAudioDriver(bool forceNull, AudioNote note);

@@ -1,0 +1,93 @@
+// Samples and streams through libsndfile: WAV, AIFF, OGG/Vorbis, FLAC, MP3 where the library reads it,
+// and headerless `.raw` data (signed 8-bit mono at 44 100 Hz). A file that is cut short or corrupt is
+// refused whole, so that nothing of it plays.
+#include <sndfile.h>
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "audio/decode/file_integrity.h"
+#include "audio/decode/pcm_source.h"
+
+namespace {
+
+// Samples larger than this (in 16-bit values, 512 MiB) are refused rather than allocated.
+constexpr int64_t kMaxSampleValues = int64_t(1) << 28;
+
+bool hasRawExtension(const std::string& path) {
+  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".raw") == 0;
+}
+
+// Opens the file as libsndfile recognises it, or as raw data for a `.raw` name it does not recognise.
+SNDFILE* openSoundFile(const std::string& path, SF_INFO& info) {
+  if (!fileLooksWhole(path)) return nullptr;
+  std::memset(&info, 0, sizeof info);
+  if (SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info)) {
+    if (info.channels < 1 || info.channels > 8 || info.samplerate < 1 || info.frames < 0) {
+      sf_close(f);
+      return nullptr;
+    }
+    return f;
+  }
+  if (!hasRawExtension(path)) return nullptr;
+  std::memset(&info, 0, sizeof info);
+  info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_S8;
+  info.channels = 1;
+  info.samplerate = 44100;
+  return sf_open(path.c_str(), SFM_READ, &info);
+}
+
+class SndfileSource : public PcmSource {
+ public:
+  SndfileSource(SNDFILE* f, const SF_INFO& info) : file_(f), frames_(info.frames) {
+    channels = info.channels;
+    rate = info.samplerate;
+  }
+  ~SndfileSource() override { sf_close(file_); }
+  int read(int16_t* out, int frames) override {
+    sf_count_t n = sf_readf_short(file_, out, frames);
+    return n > 0 ? static_cast<int>(n) : 0;
+  }
+  bool rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
+  int64_t length() const override { return frames_; }
+
+ private:
+  SNDFILE* file_;
+  int64_t frames_;
+};
+
+}  // namespace
+
+bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
+  SF_INFO info;
+  SNDFILE* f = openSoundFile(path, info);
+  if (!f) return false;
+  bool ok = false;
+  if (info.frames > 0 && info.frames * info.channels <= kMaxSampleValues) {
+    try {
+      out.frames.resize(static_cast<size_t>(info.frames) * info.channels);
+      out.channels = info.channels;
+      out.rate = info.samplerate;
+      // Every announced frame must decode: a shorter read means the data is damaged.
+      ok = sf_readf_short(f, out.frames.data(), info.frames) == info.frames && sf_error(f) == SF_ERR_NO_ERROR;
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  sf_close(f);
+  if (!ok) out.frames = {};
+  return ok;
+}
+
+std::unique_ptr<PcmSource> openStreamFile(const std::string& path) {
+  SF_INFO info;
+  SNDFILE* f = openSoundFile(path, info);
+  if (!f) return nullptr;
+  if (info.frames == 0) {
+    sf_close(f);
+    return nullptr;
+  }
+  return std::make_unique<SndfileSource>(f, info);
+}

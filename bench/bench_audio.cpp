@@ -1,0 +1,182 @@
+// Audio, each figure from one run of one process, with OpenAL Soft writing its mix to a WAV file (so
+// the benchmark needs no sound device and can look at what played):
+//  - LoadSound of a 10-second 16-bit stereo WAV, against libsndfile's sf_readf_short of the same file
+//    alone (target: at most 1.2x the time);
+//  - PlaySound call cost (target: at most 5 us);
+//  - CPU time of the process while 32 voices and one music stream play and the program's thread
+//    sleeps, as a fraction of real time: OpenAL Soft's mixer and the stream thread (target: 3 % of
+//    one core);
+//  - latency from PlaySound to its first non-silent sample in the rendered mix (target: 30 ms); the
+//    mix starts when the output device opens, inside the first LoadSound, and is timed from the end of
+//    that call, so the figure is an upper bound (it includes the rest of the device's setup).
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_symbols.h"
+#include "core/strings.h"
+#include "krandle/host.h"
+#include "runtime/quiet_debugger.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+struct {
+  int (*loadSound)(StringObject*);
+  void (*freeSound)(int);
+  void (*loopSound)(int);
+  int (*playSound)(int);
+  int (*playMusic)(StringObject*);
+  void (*stopChannel)(int);
+  void (*delay)(int);
+} cmd;
+
+std::string dir;
+double loadSeconds, sndfileSeconds, playSeconds, cpuFraction, playAt;
+constexpr int kLoads = 5, kPlays = 2000;
+
+void writeSine(const std::string& path, int channels, double seconds, double freq, int format) {
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  std::vector<short> frames(static_cast<size_t>(seconds * 44100) * channels);
+  for (size_t i = 0; i < frames.size(); ++i)
+    frames[i] =
+        static_cast<short>(12000 * std::sin(2 * M_PI * freq * static_cast<double>(i / channels) / 44100));
+  sf_writef_short(f, frames.data(), static_cast<sf_count_t>(frames.size() / channels));
+  sf_close(f);
+}
+
+double cpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void program() {
+  const std::string big = dir + "/big.wav", blip = dir + "/blip.wav", music = dir + "/music.ogg";
+  writeSine(big, 2, 10, 440, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  writeSine(blip, 1, 0.25, 880, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  writeSine(music, 1, 5, 330, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+
+  // The first play, for the latency: the device opens in this LoadSound and mixes silence until the
+  // play.
+  int b = cmd.loadSound(newString(blip.c_str()));
+  Clock::time_point opened = Clock::now();
+  cmd.delay(300);
+  playAt = secondsSince(opened);
+  cmd.playSound(b);
+  cmd.delay(300);
+
+  Clock::time_point t = Clock::now();
+  for (int i = 0; i < kLoads; ++i) cmd.freeSound(cmd.loadSound(newString(big.c_str())));
+  loadSeconds = secondsSince(t) / kLoads;
+  t = Clock::now();
+  std::vector<short> frames;
+  for (int i = 0; i < kLoads; ++i) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(big.c_str(), SFM_READ, &info);
+    frames.resize(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_short(f, frames.data(), info.frames);
+    sf_close(f);
+  }
+  sndfileSeconds = secondsSince(t) / kLoads;
+
+  double spent = 0;
+  for (int i = 0; i < kPlays; ++i) {
+    t = Clock::now();
+    int c = cmd.playSound(b);
+    spent += secondsSince(t);
+    cmd.stopChannel(c);
+  }
+  playSeconds = spent / kPlays;
+
+  cmd.loopSound(b);
+  for (int i = 0; i < 32; ++i) cmd.playSound(b);
+  cmd.playMusic(newString(music.c_str()));
+  cmd.delay(200);
+  double cpu = cpuSeconds();
+  t = Clock::now();
+  cmd.delay(2000);
+  cpuFraction = (cpuSeconds() - cpu) / secondsSince(t);
+}
+
+// Seconds from the start of the mix to its first sample above a small threshold, or -1.
+double firstSound(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return -1;
+  std::vector<short> buf(4096 * info.channels);
+  sf_count_t at = 0, n;
+  while ((n = sf_readf_short(f, buf.data(), 4096)) > 0) {
+    for (sf_count_t i = 0; i < n * info.channels; ++i)
+      if (std::abs(buf[i]) > 300) {
+        sf_close(f);
+        return static_cast<double>(at + i / info.channels) / info.samplerate;
+      }
+    at += n;
+  }
+  sf_close(f);
+  return -1;
+}
+
+struct ErrorPrinter : QuietDebugger {
+  void debugError(const char* m) override { std::fprintf(stderr, "error: %s\n", m); }
+};
+
+}  // namespace
+
+int main() {
+  char pattern[] = "/tmp/bench_audio_XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  dir = pattern;
+  const std::string mix = dir + "/mix.wav", conf = dir + "/alsoft.conf";
+  std::ofstream(conf)
+      << "[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " << mix
+      << "\n";
+  setenv("ALSOFT_DRIVERS", "wave", 1);
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+
+  krandle::HostRuntime* host = runtimeGetRuntime();
+  std::map<std::string, int> symbols = walkSymbols(host);
+  bool ok = lookUp(symbols, cmd.loadSound, "%LoadSound$filename") &&
+            lookUp(symbols, cmd.freeSound, "FreeSound%sound") &&
+            lookUp(symbols, cmd.loopSound, "LoopSound%sound") &&
+            lookUp(symbols, cmd.playSound, "%PlaySound%sound") &&
+            lookUp(symbols, cmd.playMusic, "%PlayMusic$midifile") &&
+            lookUp(symbols, cmd.stopChannel, "StopChannel%channel") &&
+            lookUp(symbols, cmd.delay, "Delay%millisecs");
+  if (!ok) return 1;
+  ErrorPrinter debugger;
+  host->execute(program, "", &debugger, false, 0);
+
+  std::printf(
+      "LoadSound 10 s 16-bit stereo WAV: %.2f ms, sf_readf_short alone: %.2f ms, ratio %.2fx (target <= "
+      "1.2x)\n",
+      loadSeconds * 1e3, sndfileSeconds * 1e3, loadSeconds / sndfileSeconds);
+  std::printf("PlaySound: %.2f us per call (target <= 5 us)\n", playSeconds * 1e6);
+  std::printf("mixing 32 voices and one music stream: %.1f %% of one core (target <= 3 %%)\n",
+              cpuFraction * 100);
+  double onset = firstSound(mix);
+  if (onset < 0)
+    std::printf("latency PlaySound to first sound: no sound found in the mix\n");
+  else
+    std::printf("latency PlaySound to first sound: at most %.1f ms (target <= 30 ms)\n",
+                (onset - playAt) * 1e3);
+  std::filesystem::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes the sound files that the audio tests, benchmarks and demo play, into a directory:
+
+  sine440.wav      1 s, 440 Hz, 16-bit mono, 44 100 Hz, amplitude 0.5
+  short.wav        0.15 s of the same
+  stereo.wav       0.5 s, 16-bit stereo: 440 Hz left, 660 Hz right
+  music.ogg        2 s, 330 Hz mono, Ogg/Vorbis (through sox)
+  song.mod         a four-channel tracker module: a looped sine sample and a few notes
+  song.mid         a Standard MIDI file: a few piano notes
+  snd/Blip.wav     short.wav again, for names written with backslashes and another case
+  cut.wav, cut.ogg, cut.mod, cut.mid   the same files cut short
+  noise.wav, noise.ogg, noise.mid      bytes that are no sound at all, under sound names
+
+Usage: make_fixtures.py DIR [--only NAME...]
+"""
+import math, os, random, shutil, struct, subprocess, sys, wave
+
+RATE = 44100
+
+
+def sine(freq, seconds, amplitude=0.5, rate=RATE):
+    n = int(seconds * rate)
+    return [int(amplitude * 32767 * math.sin(2 * math.pi * freq * i / rate)) for i in range(n)]
+
+
+def write_wav(path, channels, rate=RATE):
+    """channels: one list of samples per channel, all of one length."""
+    with wave.open(path, "wb") as w:
+        w.setnchannels(len(channels))
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        frames = bytearray()
+        for values in zip(*channels):
+            for v in values:
+                frames += struct.pack("<h", v)
+        w.writeframes(bytes(frames))
+
+
+def write_mod(path):
+    """A four-channel ProTracker module: sample 1 is one looped cycle of a sine (32 bytes), the only
+    pattern plays a note on channel 1 every 16 rows."""
+    title = b"krandle test".ljust(20, b"\0")
+    cycle = bytes((int(100 * math.sin(2 * math.pi * i / 32)) & 0xFF) for i in range(32))
+    samples = struct.pack(">22sHBBHH", b"sine".ljust(22, b"\0"), len(cycle) // 2, 0, 64, 0, len(cycle) // 2)
+    samples += b"".join(struct.pack(">22sHBBHH", b"\0" * 22, 0, 0, 0, 0, 1) for _ in range(30))
+    orders = bytes([1, 127]) + bytes(128)
+    pattern = bytearray()
+    periods = [428, 381, 339, 320]
+    for row in range(64):
+        for ch in range(4):
+            if ch == 0 and row % 16 == 0:
+                p = periods[(row // 16) % 4]
+                pattern += bytes([(1 & 0xF0) | (p >> 8), p & 0xFF, (1 & 0x0F) << 4, 0])
+            else:
+                pattern += bytes(4)
+    with open(path, "wb") as f:
+        f.write(title + samples + orders + b"M.K." + bytes(pattern) + cycle)
+
+
+def write_midi(path):
+    """Format 0, one track, 96 ticks a quarter: piano, four notes of a quarter each."""
+    def var(n):
+        out = [n & 0x7F]
+        n >>= 7
+        while n:
+            out.insert(0, (n & 0x7F) | 0x80)
+            n >>= 7
+        return bytes(out)
+    events = var(0) + bytes([0xC0, 0])
+    for note in (60, 64, 67, 72):
+        events += var(0) + bytes([0x90, note, 100]) + var(96) + bytes([0x80, note, 64])
+    events += var(0) + bytes([0xFF, 0x2F, 0])
+    with open(path, "wb") as f:
+        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+
+
+def cut(src, dst, fraction=0.6):
+    with open(src, "rb") as f:
+        data = f.read()
+    with open(dst, "wb") as f:
+        f.write(data[: int(len(data) * fraction)])
+
+
+def noise(path, size=4000, head=b""):
+    rnd = random.Random(path)
+    with open(path, "wb") as f:
+        f.write(head + bytes(rnd.randrange(256) for _ in range(size)))
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(os.path.join(out, "snd"), exist_ok=True)
+    j = lambda name: os.path.join(out, name)
+    write_wav(j("sine440.wav"), [sine(440, 1.0)])
+    write_wav(j("short.wav"), [sine(440, 0.15)])
+    write_wav(j("stereo.wav"), [sine(440, 0.5), sine(660, 0.5)])
+    shutil.copy(j("short.wav"), j("snd/Blip.wav"))
+    write_wav(j("music_src.wav"), [sine(330, 2.0)])
+    subprocess.run(["sox", j("music_src.wav"), j("music.ogg")], check=True)
+    os.remove(j("music_src.wav"))
+    write_mod(j("song.mod"))
+    write_midi(j("song.mid"))
+    cut(j("sine440.wav"), j("cut.wav"))
+    cut(j("music.ogg"), j("cut.ogg"))
+    cut(j("song.mod"), j("cut.mod"), 0.5)
+    cut(j("song.mid"), j("cut.mid"), 0.8)
+    noise(j("noise.wav"), head=b"RIFF\x10\x00\x00\x00WAVEfmt ")
+    noise(j("noise.ogg"), head=b"OggS")
+    noise(j("noise.mid"), head=b"MThd")
+
+
+if __name__ == "__main__":
+    main()
