@@ -26,7 +26,7 @@
 #include "bench_symbols.h"
 #include "core/strings.h"
 #include "krandle/host.h"
-#include "runtime/quiet_debugger.h"
+#include "host/quiet_debugger.h"
 
 namespace {
 

@@ -26,9 +26,9 @@ PKGS=(
   libgtest-dev:i386 libsdl2-ttf-dev:i386
   # tests and demo: virtual display, window driving, screen grabs, fonts
   xvfb xfonts-base xdotool x11-apps x11-utils imagemagick
+  fonts-liberation fonts-dejavu-core fonts-freefont-ttf
   # audio tests: sox writes the OGG fixtures
   sox libsox-fmt-base
-  fonts-liberation fonts-dejavu-core fonts-freefont-ttf
   # tests: Windows game executables made from the suite's own modules (windres and ld only)
   binutils-mingw-w64-i686
 )

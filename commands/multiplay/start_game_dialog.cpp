@@ -78,7 +78,7 @@ int32_t runStartGameDialog(std::unique_ptr<net::SessionService>& session) {
     std::fputs("Start Multiplayer Game: no display to show the dialog on; cancelled\n", stderr);
     return 0;
   }
-  Graphics g(currentPlatform, width, height, pixelFormatXRGB32(), true, 60);
+  Graphics g(width, height, pixelFormatXRGB32(), true, 60);
   g.backBuffer->font = net::loadDialogFont(g);
   SDL_Window* owner = window->window();
   net::StartGameDialogModel model(

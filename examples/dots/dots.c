@@ -7,7 +7,9 @@
  *
  * Positions go out unreliably every frame (a lost one is replaced by the next); the greeting on
  * joining goes out guaranteed. */
-#include "../demo/krandle_game.h"
+#include <krandle/game.h>
+
+#define S(text) __krStrConst(text)
 
 Str __krStrLoad(Str* var);
 

@@ -160,7 +160,7 @@ TEST(StartGameDialog, DrawsItsControls) {
   h.chooseTcpIp();
   h.click(kConnections);  // drop the list open over the controls below
   int w = unitsToX(kDialogWidthUnits), ht = unitsToY(kDialogHeightUnits);
-  Graphics g(nullptr, w, ht, pixelFormatXRGB32(), true, 60);
+  Graphics g(w, ht, pixelFormatXRGB32(), true, 60);
   g.backBuffer->font = loadDialogFont(g);
   ASSERT_NE(g.backBuffer->font, nullptr);
   drawStartGameDialog(*g.backBuffer, h.model);
