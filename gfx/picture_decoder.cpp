@@ -120,13 +120,30 @@ bool headerSizeAcceptable(FREE_IMAGE_FORMAT fif, const FileBytes& bytes) {
 
 }  // namespace
 
+// The format by the file's own signature, for the six formats that load; FIF_UNKNOWN otherwise. Read
+// here rather than by FreeImage's detection, which runs the validation code of every format it knows
+// (camera raw included) over the bytes. A TGA has a signature only in its version-2 footer.
+static FREE_IMAGE_FORMAT formatBySignature(const uint8_t* d, size_t size) {
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static const char kTgaFooter[] = "TRUEVISION-XFILE.";
+  if (size >= 2 && d[0] == 'B' && d[1] == 'M') return FIF_BMP;
+  if (size >= 8 && std::memcmp(d, kPng, 8) == 0) return FIF_PNG;
+  if (size >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return FIF_JPEG;
+  if (size >= 12 && std::memcmp(d, "FORM", 4) == 0 &&
+      (std::memcmp(d + 8, "ILBM", 4) == 0 || std::memcmp(d + 8, "PBM ", 4) == 0))
+    return FIF_IFF;
+  if (size >= 128 && d[0] == 0x0A && d[1] <= 5 && d[2] <= 1 &&
+      (d[3] == 1 || d[3] == 2 || d[3] == 4 || d[3] == 8))
+    return FIF_PCX;
+  if (size >= 18 + 26 && std::memcmp(d + size - 18, kTgaFooter, sizeof kTgaFooter) == 0) return FIF_TARGA;
+  return FIF_UNKNOWN;
+}
+
 int pictureFormat(const uint8_t* data, size_t size, const char* name) {
   initialiseLibrary();
   if (data && size) {
-    FIMEMORY* mem = FreeImage_OpenMemory(const_cast<uint8_t*>(data), static_cast<DWORD>(size));
-    const FREE_IMAGE_FORMAT fif = mem ? FreeImage_GetFileTypeFromMemory(mem, 0) : FIF_UNKNOWN;
-    if (mem) FreeImage_CloseMemory(mem);
-    if (fif != FIF_UNKNOWN) return loadableFormat(fif) ? fif : FIF_UNKNOWN;
+    const FREE_IMAGE_FORMAT fif = formatBySignature(data, size);
+    if (fif != FIF_UNKNOWN) return fif;
   }
   const char* dot = std::strchr(name, '.');
   if (!dot) return FIF_UNKNOWN;
