@@ -45,8 +45,12 @@ FcConfig* fontConfig() {
   return config;
 }
 
-// The file and face index that fontconfig chooses for a family name and style.
-bool findFace(const char* name, bool bold, bool italic, std::string& file, int& index) {
+int roundedPixels(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+
+}  // namespace
+
+// The face that fontconfig chooses for a family name and style.
+bool matchFontFace(const char* name, bool bold, bool italic, FontFaceMatch& face) {
   FcConfig* config = fontConfig();
   if (!config) return false;
   FcPattern* pattern = FcPatternCreate();
@@ -60,19 +64,18 @@ bool findFace(const char* name, bool bold, bool italic, std::string& file, int& 
   FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) return false;
-  FcChar8* path = nullptr;
+  FcChar8 *path = nullptr, *family = nullptr;
   bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
   if (found) {
-    file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    face.file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &face.index) != FcResultMatch) face.index = 0;
+    face.family = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family
+                      ? reinterpret_cast<const char*>(family)
+                      : "";
   }
   FcPatternDestroy(match);
   return found;
 }
-
-int roundedPixels(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
-
-}  // namespace
 
 struct RasterFont::Impl {
   FT_Face face = nullptr;
@@ -93,12 +96,13 @@ std::unique_ptr<RasterFont> RasterFont::open(const char* name, int height, bool 
   // A negative height asks for the character (em) height instead of the cell's, as the text renderer
   // programs were written against took it: the cell is then as tall as the face makes it at that size.
   const int em = height < 0 ? -height : 0;
-  std::string file;
-  int index = 0;
+  FontFaceMatch face;
   if (fontFile)
-    file = fontFile;  // its first face
-  else if (!findFace(name && *name ? name : "courier", bold, italic, file, index))
+    face.file = fontFile;  // its first face
+  else if (!matchFontFace(name && *name ? name : "courier", bold, italic, face))
     return nullptr;
+  const std::string& file = face.file;
+  const int index = face.index;
 
   std::unique_ptr<RasterFont> font(new RasterFont());
   font->impl_ = std::make_unique<Impl>();

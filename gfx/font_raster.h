@@ -5,6 +5,15 @@
 #include <memory>
 #include <string>
 
+// The face fontconfig chooses for a family name and style: its file, the face's index in that file, and
+// the family it really is (a similar face stands in where there is none of the name asked for).
+struct FontFaceMatch {
+  std::string file;
+  int index = 0;
+  std::string family;
+};
+bool matchFontFace(const char* name, bool bold, bool italic, FontFaceMatch& face);
+
 struct RasterFontMetrics {
   int height;       // cell height in pixels: exactly the height asked for
   int ascent;       // baseline, in pixels below the cell top

@@ -1,7 +1,6 @@
 // Making a game bundle (see bundle.h).
 #include "tools/krandle/bundle.h"
 
-#include <fontconfig/fontconfig.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +11,7 @@
 #include <deque>
 #include <set>
 
+#include "gfx/font_raster.h"
 #include "host/attached_module.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/elf_dynamic.h"
@@ -136,32 +136,6 @@ bool bundleLibraries(const std::vector<uint8_t>& executable, const std::string& 
   return true;
 }
 
-// The font file fontconfig picks for the default face in one style, with its family name.
-bool matchDefaultFace(int weight, int slant, std::string& file, std::string& family) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return false;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFace));
-  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
-  FcPatternAddInteger(pattern, FC_SLANT, slant);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
-  FcPatternDestroy(pattern);
-  FcChar8 *path = nullptr, *name = nullptr;
-  bool found = match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-               FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch;
-  if (found) {
-    file = reinterpret_cast<const char*>(path);
-    family = reinterpret_cast<const char*>(name);
-  }
-  if (match) FcPatternDestroy(match);
-  FcConfigDestroy(config);
-  return found;
-}
-
 // The licence of the Debian package that installed `file`, copied beside the fonts when it can be found.
 void copyLicence(const std::string& file, const std::string& fontDir) {
   std::string owner, error;
@@ -172,15 +146,13 @@ void copyLicence(const std::string& file, const std::string& fontDir) {
 
 bool bundleFonts(const std::string& fontDir, std::string& error) {
   std::string family;
-  const int styles[][2] = {{FC_WEIGHT_REGULAR, FC_SLANT_ROMAN},
-                           {FC_WEIGHT_BOLD, FC_SLANT_ROMAN},
-                           {FC_WEIGHT_REGULAR, FC_SLANT_ITALIC},
-                           {FC_WEIGHT_BOLD, FC_SLANT_ITALIC}};
+  const bool styles[][2] = {{false, false}, {true, false}, {false, true}, {true, true}};  // bold, italic
   for (const auto& style : styles) {
-    std::string file, styleFamily;
-    if (!matchDefaultFace(style[0], style[1], file, styleFamily))
+    FontFaceMatch face;
+    if (!matchFontFace(kDefaultFace, style[0], style[1], face))
       return fail(error, std::string("fontconfig finds no face for the default font (") + kDefaultFace + ")");
-    if (family.empty()) family = styleFamily;
+    if (family.empty()) family = face.family;
+    const std::string& file = face.file;
     if (!copyFile(file, fontDir + "/" + baseName(file), 0644, error)) return false;
     copyLicence(file, fontDir);
   }
