@@ -89,6 +89,49 @@ void copyBlock(uint8_t* d, const uint8_t* s, size_t n) {
 #endif
 }
 
+// Rows up to this many bytes are copied by an inline loop rather than a memmove call per row: a sprite's
+// rows are short (128 bytes for 32 x 32 at 32 bits), and the call with its size dispatch cost more than
+// the copy itself.
+constexpr size_t kShortRowBytes = 256;
+
+// Copies n bytes between regions that do not overlap: whole 16-byte registers, then the last 16 bytes
+// again (overlapping what is already copied, with the same values); rows under 16 bytes the same way
+// with 8-, 4-, 2- or 1-byte moves.
+inline void copyShortRow(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    if (i < n)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+    return;
+  }
+  auto both = [&](auto word) {
+    constexpr size_t k = sizeof(word);
+    decltype(word) head, tail;
+    std::memcpy(&head, s, k);
+    std::memcpy(&tail, s + n - k, k);
+    std::memcpy(d, &head, k);
+    std::memcpy(d + n - k, &tail, k);
+  };
+  if (n >= 8)
+    both(uint64_t{});
+  else if (n >= 4)
+    both(uint32_t{});
+  else if (n >= 2)
+    both(uint16_t{});
+  else if (n)
+    *d = *s;
+}
+
+bool disjoint(const uint8_t* dst, const uint8_t* src, int dstPitch, int srcPitch, size_t rowBytes, int h) {
+  const uint8_t* dEnd = dst + static_cast<ptrdiff_t>(h - 1) * dstPitch + rowBytes;
+  const uint8_t* sEnd = src + static_cast<ptrdiff_t>(h - 1) * srcPitch + rowBytes;
+  return dEnd <= src || sEnd <= dst;
+}
+
 bool overlapsForward(const uint8_t* dst, const uint8_t* src, int dstPitch, int srcPitch, int rowBytes,
                      int h) {
   // True when the regions overlap and the destination starts after the source: then the copy must run
@@ -207,6 +250,10 @@ void copyPixels(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, in
     for (int y = h - 1; y >= 0; --y)
       std::memmove(dst + static_cast<ptrdiff_t>(y) * dstPitch, src + static_cast<ptrdiff_t>(y) * srcPitch,
                    rowBytes);
+    return;
+  }
+  if (rowBytes <= kShortRowBytes && disjoint(dst, src, dstPitch, srcPitch, rowBytes, h)) {
+    for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) copyShortRow(dst, src, rowBytes);
     return;
   }
   if (rowBytes * h >= kStreamBytes && (dst + static_cast<ptrdiff_t>(h) * dstPitch <= src ||

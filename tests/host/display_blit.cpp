@@ -93,6 +93,42 @@ TEST_P(BlitAtDepth, CopiesMatchTheReferenceWithinAndBetweenCanvases) {
   allowMaskedStores(true);
 }
 
+// Short rows (a sprite's) are copied by an inline loop that ends with a register overlapping what it has
+// already copied, and rows narrower than a register by smaller moves: every width from one pixel to past
+// the short-row limit, placed whole and clipped at each edge of the destination, and between disjoint
+// parts of one canvas.
+TEST_P(BlitAtDepth, CopiesOfEveryWidthMatchTheReference) {
+  PixelFormat f = pixelFormatForDepth(GetParam());
+  constexpr int kW = 90, kH = 24;
+  Canvas a(nullptr, kW, kH, f, 0), b(nullptr, kW, kH, f, 0);
+  for (bool solid : {true, false})
+    for (int w = 1; w <= 80; ++w) {
+      const Copy copies[] = {
+          {2, 3, 1, 0, w, 5},           // whole
+          {-3, 4, 0, 2, w, 6},          // clipped at the left
+          {kW - w / 2, 1, 0, 0, w, 4},  // clipped at the right
+          {5, -2, 3, 1, w, 5},          // clipped at the top
+          {1, kH - 2, 0, 0, w, 5},      // clipped at the bottom
+      };
+      for (const Copy& k : copies) {
+        SCOPED_TRACE(testing::Message()
+                     << "solid " << solid << " width " << w << " at " << k.dx << "," << k.dy);
+        pattern(a, 7);
+        pattern(b, 8);
+        Pixels want =
+            reference(snapshot(a), kW, kH, snapshot(b), kW, kH, k.dx, k.dy, k.sx, k.sy, w, k.h, solid);
+        a.blit(k.dx, k.dy, b, k.sx, k.sy, w, k.h, solid);
+        ASSERT_EQ(snapshot(a), want);
+      }
+      // Within one canvas, source rows above the destination rows: the regions do not overlap.
+      pattern(a, 9);
+      Pixels before = snapshot(a);
+      Pixels want = reference(before, kW, kH, before, kW, kH, 7, 12, 3, 0, w, 10, solid);
+      a.blit(7, 12, a, 3, 0, w, 10, solid);
+      ASSERT_EQ(snapshot(a), want) << "within one canvas, width " << w;
+    }
+}
+
 // Copies of a megabyte and more take their own paths (one block move for whole buffers, streaming rows
 // for large rectangles with gaps between their rows).
 TEST_P(BlitAtDepth, LargeCopiesMatchTheReference) {
