@@ -1,15 +1,17 @@
 // One frame of a game, as a game draws it, in frames per second: Cls, a tiled background (TileBlock),
 // 300 masked 32 x 32 sprites of an 8-frame animation (DrawImage), 25 rectangles and 25 ovals, 20 lines
-// of Text, 50 ImagesCollide tests and Flip, on a full-screen display of 640 x 480 x 32 and of
-// 800 x 600 x 16 (the default, dummy, video driver). The commands are called through the addresses a
-// host gets from the symbol walk, inside a real run, as compiled code calls them.
+// of Text, 50 ImagesCollide tests and Flip (without waiting for the vertical blank), on a full-screen
+// display of 640 x 480 x 32 and of 800 x 600 x 16, and in a 640 x 480 window (the desktop's depth),
+// with the video driver of the environment (dummy in tools/bench.sh). The commands are called through
+// the addresses a host gets from the symbol walk, inside a real run, as compiled code calls them.
 //
 // Baseline: the same scene drawn the way an SDL2 game draws it, through SDL's renderer with textures
 // (a tile texture, a sprite-sheet texture with the colour key, a glyph-sheet texture for text, filled
 // and outlined shapes from rectangles and points, a per-pixel collision test on byte masks), on a window
 // of the same size, first with SDL's software renderer, then with the default renderer when it is a
-// different one. SDL renders into the window's own (desktop) format at both depths. Frames alternate
-// between the two sides in rounds, so a busy machine slows both alike.
+// different one. SDL renders into the window's own (desktop) format at both depths. Times are the
+// processor time of the process (a frame's share of one core), over rounds that alternate between the
+// two sides.
 //
 // Also the per-call cost of DrawBlock and DrawImage with a 32 x 32 frame, through the commands, against
 // SDL_BlitSurface on the same back-buffer memory.
@@ -144,7 +146,12 @@ Point textAt(int i, int n) { return {8 + (n % 16), 8 + i * 14}; }
 // A full-screen display of w x h x depth. Where the video driver offers no such mode (the dummy driver
 // has one mode, 1024 x 768), the smallest larger mode of that depth, of which the scene uses the w x h
 // corner: every command then costs what it costs at w x h, only Flip presents the larger buffer.
+// depth 0: a window of w x h instead, in the desktop's format.
 bool openDisplay(int w, int h, int depth) {
+  if (!depth) {
+    cmd.graphics(w, h, 0, 2);
+    return true;
+  }
   if (cmd.gfxModeExists(w, h, depth)) {
     cmd.graphics(w, h, depth, 1);
     return true;
@@ -421,10 +428,14 @@ std::array<double, 2> timeFrames(const std::function<void(int)>& ours, const std
   return best;
 }
 
+// depth 0: in a window, at the desktop's depth.
 void benchScene(int w, int h, int depth) {
+  const std::string what =
+      std::to_string(w) + " x " + std::to_string(h) +
+      (depth ? " x " + std::to_string(depth) + " full screen" : " window (desktop depth)");
   OurScene ours;
   if (!ours.setUp(w, h, depth)) {
-    std::printf("  %d x %d x %d: no full-screen mode of this depth large enough\n", w, h, depth);
+    std::printf("  %s: no full-screen mode of this depth large enough\n", what.c_str());
     return;
   }
   ours.frame(0);  // builds the collision masks, as the first frame of a game does
@@ -434,23 +445,22 @@ void benchScene(int w, int h, int depth) {
   for (const char* name : {"software", static_cast<const char*>(nullptr)}) {
     SdlScene base;
     if (!base.setUp(w, h, name)) {
-      std::printf("  %d x %d x %d: SDL %s renderer not available: %s\n", w, h, depth, name ? name : "default",
+      std::printf("  %s: SDL %s renderer not available: %s\n", what.c_str(), name ? name : "default",
                   SDL_GetError());
       base.tearDown();
       continue;
     }
     SDL_GetRendererInfo(base.renderer, &info);
     if (!name && std::strcmp(info.name, "software") == 0) {
-      std::printf("  %d x %d x %d: the default SDL renderer here is the software one (no other)\n", w, h,
-                  depth);
+      std::printf("  %s: the default SDL renderer here is the software one (no other)\n", what.c_str());
       base.tearDown();
       continue;
     }
     auto [oursMs, baseMs] = timeFrames([&](int n) { ours.frame(n); }, [&](int n) { base.frame(n); });
     std::printf(
-        "  %d x %d x %2d scene: %7.2f ms/frame (%6.1f fps, %5.1f %% of a 60 Hz frame)  SDL %s renderer "
+        "  %s scene: %7.2f ms/frame (%6.1f fps, %5.1f %% of a 60 Hz frame)  SDL %s renderer "
         "%7.2f ms/frame (%6.1f fps)  %5.2f x SDL (target >= 2 x software, <= 25 %%)\n",
-        w, h, depth, oursMs, 1000 / oursMs, oursMs / (1000.0 / 60) * 100, info.name, baseMs, 1000 / baseMs,
+        what.c_str(), oursMs, 1000 / oursMs, oursMs / (1000.0 / 60) * 100, info.name, baseMs, 1000 / baseMs,
         baseMs / oursMs);
     base.tearDown();
   }
@@ -514,6 +524,7 @@ void benchSpriteCalls(int depth) {
 void program() {
   benchScene(640, 480, 32);
   benchScene(800, 600, 16);
+  benchScene(640, 480, 0);
   benchSpriteCalls(32);
   benchSpriteCalls(16);
   cmd.endGraphics();

@@ -1,6 +1,7 @@
 // Rectangle fills and copies, one place per pixel size. SSE2 does the 16- and 32-bit work sixteen bytes
-// at a time; rows of a 24-bit buffer are filled from a 48-byte pattern (three pixels per 9 bytes line up
-// with 16-byte stores every 48 bytes).
+// at a time (keyed copies use AVX-512 store masks or AVX2 registers where the processor has them); rows
+// of a 24-bit buffer are filled from a 48-byte pattern (three pixels per 9 bytes line up with 16-byte
+// stores every 48 bytes).
 #include "gfx/pixel_ops.h"
 
 #include <emmintrin.h>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "gfx/pixel_ops_avx2.h"
 #include "gfx/pixel_ops_avx512.h"
 
 namespace {
@@ -281,6 +283,10 @@ void copyPixelsKeyed(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitc
   if (!backward && maskedStoresAvailable()) {
     if (bpp == 4) return copyKeyed32Masked(dst, dstPitch, src, srcPitch, w, h, key, keyMask);
     if (bpp == 2) return copyKeyed16Masked(dst, dstPitch, src, srcPitch, w, h, key, keyMask);
+  }
+  if (!backward && wideKeyedRowsAvailable()) {
+    if (bpp == 4) return copyKeyed32Wide(dst, dstPitch, src, srcPitch, w, h, key, keyMask);
+    if (bpp == 2) return copyKeyed16Wide(dst, dstPitch, src, srcPitch, w, h, key, keyMask);
   }
   for (int j = 0; j < h; ++j) {
     int y = backward ? h - 1 - j : j;

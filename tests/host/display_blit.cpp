@@ -10,6 +10,7 @@
 #include "gfx/canvas.h"
 #include "gfx/draw.h"
 #include "gfx/pixel_format.h"
+#include "gfx/pixel_ops_avx2.h"
 #include "gfx/pixel_ops_avx512.h"
 
 namespace {
@@ -63,15 +64,25 @@ const Copy kCopies[] = {
 
 class BlitAtDepth : public ::testing::TestWithParam<int> {};
 
-// Keyed copies have a second set of row loops on processors with lane-masked stores; both are checked.
+// The row loops that keyed copies use: AVX-512 store masks, AVX2 registers, SSE2 (each where the
+// processor has it; turning one off leaves the next).
+enum class KeyedRows { Masked, Wide, Sse2 };
+void useKeyedRows(KeyedRows rows) {
+  allowMaskedStores(rows == KeyedRows::Masked);
+  allowWideKeyedRows(rows != KeyedRows::Sse2);
+}
+const KeyedRows kKeyedRows[] = {KeyedRows::Masked, KeyedRows::Wide, KeyedRows::Sse2};
+
+// Keyed copies have other sets of row loops on processors with AVX2 or lane-masked stores; all are
+// checked.
 TEST_P(BlitAtDepth, CopiesMatchTheReferenceWithinAndBetweenCanvases) {
   PixelFormat f = pixelFormatForDepth(GetParam());
-  for (bool masked : {true, false}) {
-    allowMaskedStores(masked);
+  for (KeyedRows masked : kKeyedRows) {
+    useKeyedRows(masked);
     for (bool solid : {true, false}) {
       for (const Copy& k : kCopies) {
         SCOPED_TRACE(testing::Message()
-                     << "masked stores " << masked << " solid " << solid << " copy " << k.dx << "," << k.dy
+                     << "keyed rows " << int(masked) << " solid " << solid << " copy " << k.dx << "," << k.dy
                      << " from " << k.sx << "," << k.sy << " size " << k.w << "x" << k.h);
         Canvas a(nullptr, 47, 33, f, 0), b(nullptr, 47, 33, f, 0);
         pattern(a, 1);
@@ -90,43 +101,47 @@ TEST_P(BlitAtDepth, CopiesMatchTheReferenceWithinAndBetweenCanvases) {
       }
     }
   }
-  allowMaskedStores(true);
+  useKeyedRows(KeyedRows::Masked);
 }
 
 // Short rows (a sprite's) are copied by an inline loop that ends with a register overlapping what it has
-// already copied, and rows narrower than a register by smaller moves: every width from one pixel to past
-// the short-row limit, placed whole and clipped at each edge of the destination, and between disjoint
-// parts of one canvas.
+// already copied, and rows narrower than a register by smaller moves; keyed rows end with narrower steps
+// after the last whole register. Every width from one pixel to past the short-row limit, placed whole
+// and clipped at each edge of the destination, and between disjoint parts of one canvas, with every set
+// of keyed row loops.
 TEST_P(BlitAtDepth, CopiesOfEveryWidthMatchTheReference) {
   PixelFormat f = pixelFormatForDepth(GetParam());
   constexpr int kW = 90, kH = 24;
   Canvas a(nullptr, kW, kH, f, 0), b(nullptr, kW, kH, f, 0);
-  for (bool solid : {true, false})
-    for (int w = 1; w <= 80; ++w) {
-      const Copy copies[] = {
-          {2, 3, 1, 0, w, 5},           // whole
-          {-3, 4, 0, 2, w, 6},          // clipped at the left
-          {kW - w / 2, 1, 0, 0, w, 4},  // clipped at the right
-          {5, -2, 3, 1, w, 5},          // clipped at the top
-          {1, kH - 2, 0, 0, w, 5},      // clipped at the bottom
-      };
-      for (const Copy& k : copies) {
-        SCOPED_TRACE(testing::Message()
-                     << "solid " << solid << " width " << w << " at " << k.dx << "," << k.dy);
-        pattern(a, 7);
-        pattern(b, 8);
-        Pixels want =
-            reference(snapshot(a), kW, kH, snapshot(b), kW, kH, k.dx, k.dy, k.sx, k.sy, w, k.h, solid);
-        a.blit(k.dx, k.dy, b, k.sx, k.sy, w, k.h, solid);
-        ASSERT_EQ(snapshot(a), want);
+  for (KeyedRows rows : kKeyedRows)
+    for (bool solid : {true, false})
+      for (int w = 1; w <= 80; ++w) {
+        useKeyedRows(rows);
+        const Copy copies[] = {
+            {2, 3, 1, 0, w, 5},           // whole
+            {-3, 4, 0, 2, w, 6},          // clipped at the left
+            {kW - w / 2, 1, 0, 0, w, 4},  // clipped at the right
+            {5, -2, 3, 1, w, 5},          // clipped at the top
+            {1, kH - 2, 0, 0, w, 5},      // clipped at the bottom
+        };
+        for (const Copy& k : copies) {
+          SCOPED_TRACE(testing::Message()
+                       << "solid " << solid << " width " << w << " at " << k.dx << "," << k.dy);
+          pattern(a, 7);
+          pattern(b, 8);
+          Pixels want =
+              reference(snapshot(a), kW, kH, snapshot(b), kW, kH, k.dx, k.dy, k.sx, k.sy, w, k.h, solid);
+          a.blit(k.dx, k.dy, b, k.sx, k.sy, w, k.h, solid);
+          ASSERT_EQ(snapshot(a), want);
+        }
+        // Within one canvas, source rows above the destination rows: the regions do not overlap.
+        pattern(a, 9);
+        Pixels before = snapshot(a);
+        Pixels want = reference(before, kW, kH, before, kW, kH, 7, 12, 3, 0, w, 10, solid);
+        a.blit(7, 12, a, 3, 0, w, 10, solid);
+        ASSERT_EQ(snapshot(a), want) << "within one canvas, width " << w;
       }
-      // Within one canvas, source rows above the destination rows: the regions do not overlap.
-      pattern(a, 9);
-      Pixels before = snapshot(a);
-      Pixels want = reference(before, kW, kH, before, kW, kH, 7, 12, 3, 0, w, 10, solid);
-      a.blit(7, 12, a, 3, 0, w, 10, solid);
-      ASSERT_EQ(snapshot(a), want) << "within one canvas, width " << w;
-    }
+  useKeyedRows(KeyedRows::Masked);
 }
 
 // Copies of a megabyte and more take their own paths (one block move for whole buffers, streaming rows
