@@ -1,30 +1,21 @@
-// Display drivers and their modes: each SDL video display is one driver, the primary display first.
-// Depth is emulated in software, so every resolution a display offers is listed at 16, 24 and 32 bits.
-#include <SDL.h>
-
-#include <algorithm>
+// Display drivers and their modes: each display of the video backend is one driver, the primary display
+// first. Depth is emulated in software, so every resolution a display offers is listed at 16, 24 and
+// 32 bits.
 #include <string>
 
 #include "platform/display_internal.h"
 #include "platform/platform_runtime.h"
+#include "platform/video_backend.h"
 
 namespace {
 
-DisplayDriver describeDisplay(int index) {
+DisplayDriver describeDisplay(VideoBackend& video, int index) {
+  DisplayInfo info = video.describeDisplay(index);
   DisplayDriver d;
-  d.sdlDisplay = index;
-  const char* name = SDL_GetDisplayName(index);
-  d.description = name && *name ? name : "Display " + std::to_string(index + 1);
-  int count = SDL_GetNumDisplayModes(index);
-  for (int m = 0; m < count; ++m) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(index, m, &mode) != 0) continue;
-    bool seen = std::any_of(d.modes.begin(), d.modes.end(), [&](const DisplayModeInfo& i) {
-      return i.width == mode.w && i.height == mode.h;
-    });
-    if (seen) continue;
-    for (int depth : {16, 24, 32}) d.modes.push_back(DisplayModeInfo{mode.w, mode.h, depth, 0});
-  }
+  d.display = index;
+  d.description = info.name;
+  for (const DisplayInfo::Size& s : info.sizes)
+    for (int depth : {16, 24, 32}) d.modes.push_back(DisplayModeInfo{s.width, s.height, depth, 0});
   return d;
 }
 
@@ -32,16 +23,15 @@ DisplayDriver describeDisplay(int index) {
 
 // At first use the primary display alone is listed; the first CountGfxDrivers lists every display.
 void listDisplayDrivers(PlatformRuntime& p, bool all) {
-  int keep = p.currentDriver ? p.currentDriver->sdlDisplay : -1;
+  int keep = p.currentDriver ? p.currentDriver->display : -1;
   p.drivers.clear();
   p.currentDriver = nullptr;
-  if (!p.backends.sdlVideo) return;
-  int displays = SDL_GetNumVideoDisplays();
+  int displays = p.video->displayCount();
   if (displays <= 0) return;
   if (!all) displays = 1;
-  for (int i = 0; i < displays; ++i) p.drivers.push_back(describeDisplay(i));
+  for (int i = 0; i < displays; ++i) p.drivers.push_back(describeDisplay(*p.video, i));
   for (DisplayDriver& d : p.drivers)
-    if (d.sdlDisplay == keep) p.currentDriver = &d;
+    if (d.display == keep) p.currentDriver = &d;
 }
 
 void ensureDisplayDrivers(PlatformRuntime& p) {
