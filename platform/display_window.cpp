@@ -12,13 +12,14 @@
 #include "input/input_driver.h"
 #include "platform/display_internal.h"
 #include "platform/platform_runtime.h"
+#include "platform/scale_viewport.h"
 #include "platform/video_backend.h"
 
 namespace {
 
-int present(PlatformRuntime& p, bool stretch) {
+int present(PlatformRuntime& p) {
   if (!p.graphics) return 0;
-  return p.video->present(*p.graphics->frontBuffer, stretch);
+  return p.video->present(*p.graphics->frontBuffer);
 }
 
 Graphics* openWindowed(PlatformRuntime& p, int width, int height, bool scaled) {
@@ -35,7 +36,7 @@ Graphics* openWindowed(PlatformRuntime& p, int width, int height, bool scaled) {
   if (p.video->hasWindow()) {
     p.video->setCursorVisible(p.pointerVisible);
     // The scaled window keeps the size the user gave it; the first time it shows the display's size.
-    p.video->showWindowed(width, height, scaled, scaled);
+    p.video->showWindowed(width, height, scaled);
   }
   p.lastShown.store(g->frontBuffer->mods() - 1);  // nothing shown yet
   p.video->startRefreshTimer(g->frontBuffer, &p.lastShown);
@@ -62,8 +63,14 @@ Graphics* openFullScreen(PlatformRuntime& p, int width, int height, int depth) {
       }
   }
   if (!modeListed(driver, width, height, depth)) return nullptr;
+  // A real mode switch where the display offers the size and the window system grants it; else (a size
+  // listed for desktop full screen, a window system that refuses mode changes) the desktop keeps its
+  // mode and the picture is scaled into it.
   int hz = 60;
-  if (!p.video->enterFullScreen(driver.display, width, height, &hz)) return nullptr;
+  if (!p.video->enterFullScreen(driver.display, width, height, &hz)) {
+    if (!p.video->enterDesktopFullScreen(driver.display)) return nullptr;
+    p.video->desktopFormat(driver.display, &hz);
+  }
   Graphics* g;
   try {
     g = new Graphics(width, height, pixelFormatForDepth(depth), false, hz);
@@ -75,7 +82,7 @@ Graphics* openFullScreen(PlatformRuntime& p, int width, int height, int depth) {
   p.graphics = g;
   platformState.graphicsMode = kFullScreen;
   if (p.input) p.input->acquireAll();
-  present(p, true);
+  present(p);
   p.lastShown.store(g->frontBuffer->mods());
   p.video->startRefreshTimer(g->frontBuffer, &p.lastShown);
   return g;
@@ -122,7 +129,7 @@ void PlatformRuntime::closeGraphics(Graphics* g) {
 void PlatformRuntime::refreshWindow() {
   int mode = platformState.graphicsMode;
   if (mode == kNoDisplay) return;
-  present(*this, mode != kWindow);
+  present(*this);
 }
 
 void PlatformRuntime::flip(bool vwait) {
@@ -144,7 +151,7 @@ void PlatformRuntime::flip(bool vwait) {
     graphics->exchangeBuffers();
     graphics->frontBuffer->touch();
     lastShown.store(graphics->frontBuffer->mods());
-    int r = present(*this, true);
+    int r = present(*this);
     if (r != 0) debugLog(("Flip Failed! Return code:" + std::to_string(r & 0x7FFF)).c_str());
   }
 }
@@ -156,10 +163,9 @@ void PlatformRuntime::moveMouse(int x, int y) {
     return;
   }
   if (mode == kScaledWindow && graphics) {
-    int cw, ch;
+    int cw, ch, w = graphics->frontBuffer->width(), h = graphics->frontBuffer->height();
     video->windowSize(cw, ch);
-    x = static_cast<int>(int64_t{x} * cw / graphics->frontBuffer->width());
-    y = static_cast<int>(int64_t{y} * ch / graphics->frontBuffer->height());
+    ScaleViewport::fit(cw, ch, w, h).toWindow(x, y, w, h, x, y);
   }
   video->warpMouseInWindow(x, y);
 }

@@ -2,14 +2,15 @@
 // place that writes them).
 //
 // In a window (or with no display) the devices record key presses without auto-repeat, key releases,
-// mouse positions in display pixels (scaled from the client area in the scaled window and clamped to
-// the display), buttons 1-3 and the wheel at 120 units per notch. A device that is acquired (full
-// screen) instead takes the event as its own device data, applied at the end of the pump.
+// mouse positions in display pixels (mapped back through the picture's viewport in the scaled window,
+// bars included, and clamped to the display), buttons 1-3 and the wheel at 120 units per notch. A device that
+// is acquired (full screen) instead takes the event as its own device data, applied at the end of the pump.
 #include "input/input_driver.h"
 #include "input/keyboard_device.h"
 #include "input/mouse_device.h"
 #include "platform/input_events.h"
 #include "platform/platform_runtime.h"
+#include "platform/scale_viewport.h"
 #include "platform/video_backend.h"
 
 namespace {
@@ -46,10 +47,7 @@ void moveTo(PlatformRuntime& platform, InputDriver& driver, int x, int y) {
   if (platformState.graphicsMode == kScaledWindow) {
     int cw, ch;
     platform.video->windowSize(cw, ch);
-    if (cw > 0 && ch > 0) {
-      x = static_cast<int>(static_cast<int64_t>(x) * width / cw);
-      y = static_cast<int>(static_cast<int64_t>(y) * height / ch);
-    }
+    if (cw > 0 && ch > 0) ScaleViewport::fit(cw, ch, width, height).toDisplay(x, y, width, height, x, y);
   }
   x = x < 0 ? 0 : (x >= width ? width - 1 : x);
   y = y < 0 ? 0 : (y >= height ? height - 1 : y);

@@ -40,9 +40,11 @@ struct VideoEvent {
   uint32_t serial = 0;
 };
 
-// A display's name and its distinct sizes, in the backend's order.
+// A display's name, its distinct mode sizes in the backend's order, and the size of the desktop on it
+// (0 x 0 where desktop full screen cannot be shown).
 struct DisplayInfo {
   std::string name;
+  int desktopWidth = 0, desktopHeight = 0;
   struct Size {
     int width, height;
   };
@@ -72,20 +74,24 @@ class VideoBackend {
   virtual PixelFormat desktopFormat(int display, int* refreshHz) = 0;
 
   // A window of cw x ch client pixels at the display's centre (its top not above the screen), bordered,
-  // resizable when asked, shown. `keepSize` keeps the size the user gave a window shown before.
-  virtual void showWindowed(int cw, int ch, bool resizable, bool keepSize) = 0;
+  // shown. A `scaled` window is resizable, keeps the size the user gave it when it was shown before, and
+  // shows the display scaled into it (see ScaleViewport).
+  virtual void showWindowed(int cw, int ch, bool scaled) = 0;
   // Full screen in the display's mode of width x height: false (and the window as it was) when the mode
   // does not exist or cannot be set; `refreshHz` receives the mode's refresh rate.
   virtual bool enterFullScreen(int display, int width, int height, int* refreshHz) = 0;
-  // Back to the window as it was before enterFullScreen.
+  // Full screen without a mode change: the window covers the display at the desktop's own mode and the
+  // picture is scaled into it as in the scaled window (see ScaleViewport). False when it cannot.
+  virtual bool enterDesktopFullScreen(int display) = 0;
+  // Back to the window as it was before enterFullScreen or enterDesktopFullScreen.
   virtual void leaveFullScreen() = 0;
   virtual void minimize() = 0;
   virtual void restoreAndRaise() = 0;
   virtual void windowSize(int& cw, int& ch) = 0;
 
-  // Copies the front canvas into the window: stretched to the whole client area when `stretch`, else
-  // its top-left client-size part. Returns 0 or the backend's error code.
-  virtual int present(const Canvas& front, bool stretch) = 0;
+  // Shows the front canvas in the window: scaled into it in the scaled window and desktop full screen,
+  // else its top-left client-size part. Returns 0 or the backend's error code.
+  virtual int present(const Canvas& front) = 0;
   // The canvas memory that present has seen is going away.
   virtual void forgetCanvases() = 0;
   // Every 100 ms, while running: when the front canvas' modification count differs from `lastShown`,

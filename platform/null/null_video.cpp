@@ -28,14 +28,15 @@ class NullVideo final : public VideoBackend {
     return pixelFormatXRGB32();
   }
 
-  void showWindowed(int, int, bool, bool) override {}
+  void showWindowed(int, int, bool) override {}
   bool enterFullScreen(int, int, int, int*) override { return false; }
+  bool enterDesktopFullScreen(int) override { return false; }
   void leaveFullScreen() override {}
   void minimize() override {}
   void restoreAndRaise() override {}
   void windowSize(int& cw, int& ch) override { cw = ch = 0; }
 
-  int present(const Canvas&, bool) override { return 0; }
+  int present(const Canvas&) override { return 0; }
   void forgetCanvases() override {}
   void startRefreshTimer(const Canvas*, std::atomic<uint32_t>*) override {}
   void stopRefreshTimer() override {}

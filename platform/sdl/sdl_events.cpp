@@ -32,6 +32,11 @@ int wheelUnits(const SDL_MouseWheelEvent& w) {
 
 VideoBackend* makeSdlVideo(std::string& reason) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C keeps its usual meaning
+  // The window surface through the window system's own framebuffer (X11: shared memory images), not a
+  // renderer texture: SDL ties such a texture's renderer to the window, and the scaled window and
+  // desktop full screen need their own renderer on the same window. The environment may still say
+  // otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // SDL's video and events start once per process and stay up for every later run.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = SDL_GetError();

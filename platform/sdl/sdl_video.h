@@ -22,14 +22,15 @@ class SdlVideo final : public VideoBackend {
   DisplayInfo describeDisplay(int display) override;
   PixelFormat desktopFormat(int display, int* refreshHz) override;
 
-  void showWindowed(int cw, int ch, bool resizable, bool keepSize) override;
+  void showWindowed(int cw, int ch, bool scaled) override;
   bool enterFullScreen(int display, int width, int height, int* refreshHz) override;
+  bool enterDesktopFullScreen(int display) override;
   void leaveFullScreen() override;
   void minimize() override;
   void restoreAndRaise() override;
   void windowSize(int& cw, int& ch) override;
 
-  int present(const Canvas& front, bool stretch) override;
+  int present(const Canvas& front) override;
   void forgetCanvases() override;
   void startRefreshTimer(const Canvas* front, std::atomic<uint32_t>* lastShown) override;
   void stopRefreshTimer() override;
@@ -58,6 +59,9 @@ class SdlVideo final : public VideoBackend {
  private:
   void translate(const SDL_Event& in, VideoEvent& out) const;
   SDL_Surface* viewOf(const Canvas& c);
+  void saveWindow();
+  int presentScaled(const Canvas& front);
+  void dropRenderer();
   static Uint32 refreshTick(Uint32 interval, void* param);
 
   SDL_Window* window_ = nullptr;
@@ -67,6 +71,13 @@ class SdlVideo final : public VideoBackend {
     bool resizable = false, shown = false;
   } saved_;
   bool shownOnce_ = false;  // the window has shown a windowed display before
+  // The scaled window and desktop full screen present through SDL's renderer (the GPU where one
+  // exists, else SDL's software renderer) with a streaming texture of the canvas' size and format.
+  bool scaling_ = false;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  Uint32 textureFormat_ = 0;
   // SDL views of the front canvas' pixel memory (two: full screen exchanges the buffers).
   SDL_Surface* views_[2] = {nullptr, nullptr};
   // The 100 ms repaint check.

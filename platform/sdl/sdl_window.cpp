@@ -52,6 +52,7 @@ void SdlVideo::createWindow(const std::string& title, bool onTop) {
 void SdlVideo::destroyWindow() {
   stopRefreshTimer();
   forgetCanvases();
+  dropRenderer();
   if (!window_) return;
   SDL_ShowCursor(SDL_ENABLE);
   SDL_DestroyWindow(window_);
@@ -70,6 +71,11 @@ DisplayInfo SdlVideo::describeDisplay(int index) {
   DisplayInfo d;
   const char* name = SDL_GetDisplayName(index);
   d.name = name && *name ? name : "Display " + std::to_string(index + 1);
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(index, &desktop) == 0) {
+    d.desktopWidth = desktop.w;
+    d.desktopHeight = desktop.h;
+  }
   int count = SDL_GetNumDisplayModes(index);
   for (int m = 0; m < count; ++m) {
     SDL_DisplayMode mode;
@@ -98,11 +104,13 @@ PixelFormat SdlVideo::desktopFormat(int display, int* refreshHz) {
   return d;
 }
 
-void SdlVideo::showWindowed(int cw, int ch, bool resizable, bool keepSize) {
+void SdlVideo::showWindowed(int cw, int ch, bool scaled) {
   if (!window_) return;
+  scaling_ = scaled;
+  if (!scaled) dropRenderer();
   SDL_SetWindowBordered(window_, SDL_TRUE);
-  SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
-  if (keepSize && shownOnce_) SDL_GetWindowSize(window_, &cw, &ch);
+  SDL_SetWindowResizable(window_, scaled ? SDL_TRUE : SDL_FALSE);
+  if (scaled && shownOnce_) SDL_GetWindowSize(window_, &cw, &ch);
   placeWindow(window_, 0, cw, ch);
   SDL_ShowWindow(window_);
   shownOnce_ = true;
@@ -112,10 +120,7 @@ bool SdlVideo::enterFullScreen(int display, int width, int height, int* refreshH
   if (!window_) return false;
   SDL_DisplayMode mode;
   if (!findSdlMode(display, width, height, &mode)) return false;
-  saved_.shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
-  saved_.resizable = (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
-  SDL_GetWindowPosition(window_, &saved_.x, &saved_.y);
-  SDL_GetWindowSize(window_, &saved_.w, &saved_.h);
+  saveWindow();
 
   coverDisplay(window_, display, width, height);
   if (SDL_SetWindowDisplayMode(window_, &mode) != 0) {
@@ -131,8 +136,36 @@ bool SdlVideo::enterFullScreen(int display, int width, int height, int* refreshH
   return true;
 }
 
+void SdlVideo::saveWindow() {
+  saved_.shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+  saved_.resizable = (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
+  SDL_GetWindowPosition(window_, &saved_.x, &saved_.y);
+  SDL_GetWindowSize(window_, &saved_.w, &saved_.h);
+}
+
+// The desktop keeps its mode; the window covers the display (see coverDisplay) and the picture is scaled.
+bool SdlVideo::enterDesktopFullScreen(int display) {
+  if (!window_) return false;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  saveWindow();
+  SDL_SetWindowFullscreen(window_, 0);
+  coverDisplay(window_, display, bounds.w, bounds.h);
+  SDL_ShowWindow(window_);
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    leaveFullScreen();
+    return false;
+  }
+  scaling_ = true;
+  return true;
+}
+
 void SdlVideo::leaveFullScreen() {
   if (!window_) return;
+  if (scaling_) {
+    scaling_ = false;
+    dropRenderer();
+  }
   SDL_SetWindowFullscreen(window_, 0);
   SDL_SetWindowBordered(window_, SDL_TRUE);
   SDL_SetWindowResizable(window_, saved_.resizable ? SDL_TRUE : SDL_FALSE);
@@ -177,15 +210,22 @@ void SdlVideo::forgetCanvases() {
     if (s) SDL_FreeSurface(s);
     s = nullptr;
   }
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
 }
 
-int SdlVideo::present(const Canvas& front, bool stretch) {
+// Unscaled, the canvas is copied into SDL's window surface in one blit (a 16-bit canvas is converted to
+// the window's format on the way: the frame's one conversion pass) and the surface is shown. A full-
+// screen window that the window system has not given the mode's size gets the picture stretched.
+int SdlVideo::present(const Canvas& front) {
   if (!window_) return 0;
+  if (scaling_) return presentScaled(front);
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   SDL_Surface* source = viewOf(front);
   if (!target || !source) return -1;
   int r;
-  if (stretch && (target->w != source->w || target->h != source->h)) {
+  bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (fullScreen && (target->w != source->w || target->h != source->h)) {
     r = SDL_BlitScaled(source, nullptr, target, nullptr);
   } else {
     SDL_Rect area{0, 0, std::min(source->w, target->w), std::min(source->h, target->h)};
