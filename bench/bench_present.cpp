@@ -31,7 +31,7 @@ template <size_t N>
 std::array<double, N> timeAll(int reps, const std::array<std::function<void()>, N>& fs) {
   std::array<double, N> best;
   best.fill(1e30);
-  for (int round = 0; round < 7; ++round) {
+  for (int round = 0; round < 5; ++round) {
     for (size_t k = 0; k < N; ++k) {
       auto t = Clock::now();
       for (int i = 0; i < reps; ++i) fs[k]();
@@ -65,25 +65,28 @@ void benchFrames() {
       {640, 480, 32, 1, "desktop full screen 640 x 480 x 32"},
   };
   for (const Case& c : cases) {
-    cmd.graphics(c.width, c.height, c.depth, c.mode);
-    Graphics* g = currentPlatform->graphics;
-    cmd.clsColor(20, 60, 120);
-    cmd.cls();
-    // The baseline: a window of the same size whose surface already holds a frame.
+    // The baseline: a window of the same size whose surface already holds a frame. It is made before
+    // the display opens: a window shown while another covers the screen in full screen may never be
+    // reported mapped by an X server without a window manager.
     SDL_Window* bare = SDL_CreateWindow("bare", 0, 0, c.width, c.height, SDL_WINDOW_SHOWN);
     SDL_Surface* surface = bare ? SDL_GetWindowSurface(bare) : nullptr;
     if (!surface) {
       std::printf("  %-40s no baseline window: %s\n", c.what, SDL_GetError());
-      cmd.endGraphics();
+      if (bare) SDL_DestroyWindow(bare);
       continue;
     }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 20, 60, 120));
+    SDL_UpdateWindowSurface(bare);
+    cmd.graphics(c.width, c.height, c.depth, c.mode);
+    Graphics* g = currentPlatform->graphics;
+    cmd.clsColor(20, 60, 120);
+    cmd.cls();
     // Every Flip presents a changed frame (a window shows only what changed since it last showed).
-    auto [ours, base] = timeAll<2>(10, {[&] {
-                                          g->backBuffer->touch();
-                                          cmd.flip(0);
-                                        },
-                                        [&] { SDL_UpdateWindowSurface(bare); }});
+    auto [ours, base] = timeAll<2>(5, {[&] {
+                                         g->backBuffer->touch();
+                                         cmd.flip(0);
+                                       },
+                                       [&] { SDL_UpdateWindowSurface(bare); }});
     std::printf("  %-40s Flip %9.1f us  SDL_UpdateWindowSurface %9.1f us  %5.2f x the time\n", c.what, ours,
                 base, ours / base);
     SDL_DestroyWindow(bare);
@@ -102,6 +105,7 @@ int main(int, char** argv) {
     return 1;
   }
   setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   krandle::HostRuntime* host = runtimeGetRuntime();
   std::map<std::string, int> symbols = walkSymbols(host);
   if (!lookUp(symbols, cmd.graphics, "Graphics%width%height%depth=0%mode=0") ||
