@@ -25,8 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Best time of several rounds of `reps` calls, in microseconds per call; rounds alternate between the
-// functions so that a busy machine slows each alike.
+// Best time of several rounds of `reps` calls, in microseconds per call.
 template <size_t N>
 std::array<double, N> timeAll(int reps, const std::array<std::function<void()>, N>& fs) {
   std::array<double, N> best;
@@ -76,17 +75,18 @@ void benchFrames() {
       continue;
     }
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 20, 60, 120));
-    SDL_UpdateWindowSurface(bare);
+    // Timed while nothing covers it (an X server skips what is hidden), then hidden.
+    auto [base] = timeAll<1>(5, {[&] { SDL_UpdateWindowSurface(bare); }});
+    SDL_HideWindow(bare);
     cmd.graphics(c.width, c.height, c.depth, c.mode);
     Graphics* g = currentPlatform->graphics;
     cmd.clsColor(20, 60, 120);
     cmd.cls();
     // Every Flip presents a changed frame (a window shows only what changed since it last showed).
-    auto [ours, base] = timeAll<2>(5, {[&] {
-                                         g->backBuffer->touch();
-                                         cmd.flip(0);
-                                       },
-                                       [&] { SDL_UpdateWindowSurface(bare); }});
+    auto [ours] = timeAll<1>(5, {[&] {
+                               g->backBuffer->touch();
+                               cmd.flip(0);
+                             }});
     std::printf("  %-40s Flip %9.1f us  SDL_UpdateWindowSurface %9.1f us  %5.2f x the time\n", c.what, ours,
                 base, ours / base);
     SDL_DestroyWindow(bare);
