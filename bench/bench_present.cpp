@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -63,21 +64,23 @@ void benchFrames() {
       {640, 480, 16, 1, "desktop full screen 640 x 480 x 16"},
       {640, 480, 32, 1, "desktop full screen 640 x 480 x 32"},
   };
-  for (const Case& c : cases) {
-    // The baseline: a window of the same size whose surface already holds a frame. It is made before
-    // the display opens: a window shown while another covers the screen in full screen may never be
-    // reported mapped by an X server without a window manager.
+  // The baselines first: a window of each size whose surface holds a frame, timed while nothing covers
+  // it (an X server skips what is hidden). They are all made before any display opens: an X server
+  // without a window manager may never report a window mapped that is shown after another window was
+  // full screen, and SDL waits for that report.
+  double base[std::size(cases)] = {};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SDL_Window* bare = SDL_CreateWindow("bare", 0, 0, c.width, c.height, SDL_WINDOW_SHOWN);
     SDL_Surface* surface = bare ? SDL_GetWindowSurface(bare) : nullptr;
-    if (!surface) {
-      std::printf("  %-40s no baseline window: %s\n", c.what, SDL_GetError());
-      if (bare) SDL_DestroyWindow(bare);
-      continue;
+    if (surface) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 20, 60, 120));
+      base[i] = timeAll<1>(5, {[&] { SDL_UpdateWindowSurface(bare); }})[0];
     }
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 20, 60, 120));
-    // Timed while nothing covers it (an X server skips what is hidden), then hidden.
-    auto [base] = timeAll<1>(5, {[&] { SDL_UpdateWindowSurface(bare); }});
-    SDL_HideWindow(bare);
+    if (bare) SDL_DestroyWindow(bare);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     cmd.graphics(c.width, c.height, c.depth, c.mode);
     Graphics* g = currentPlatform->graphics;
     cmd.clsColor(20, 60, 120);
@@ -87,9 +90,11 @@ void benchFrames() {
                                g->backBuffer->touch();
                                cmd.flip(0);
                              }});
-    std::printf("  %-40s Flip %9.1f us  SDL_UpdateWindowSurface %9.1f us  %5.2f x the time\n", c.what, ours,
-                base, ours / base);
-    SDL_DestroyWindow(bare);
+    if (base[i] > 0)
+      std::printf("  %-40s Flip %9.1f us  SDL_UpdateWindowSurface %9.1f us  %5.2f x the time\n", c.what, ours,
+                  base[i], ours / base[i]);
+    else
+      std::printf("  %-40s Flip %9.1f us  (no baseline window)\n", c.what, ours);
     cmd.endGraphics();
   }
 }
