@@ -1,23 +1,19 @@
 // InputDriver: the devices' life cycle, acquired mode and the end of each event pump.
 #include "input/input_driver.h"
 
-#include <SDL.h>
-
 #include "input/joystick_device.h"
 #include "input/keyboard_device.h"
 #include "input/mouse_device.h"
-#include "input/sdl_grab.h"
 
 InputDriver::InputDriver(InputHost* host) : host_(host) {
   keyboard_ = new KeyboardDevice(this);
   mouse_ = new MouseDevice(this);
-  // Joysticks attached now, in SDL's order; one that cannot be opened is skipped.
-  joystickSystem_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-  if (joystickSystem_) {
-    int n = SDL_NumJoysticks();
-    for (int i = 0; i < n; ++i)
-      if (JoystickDevice* j = JoystickDevice::open(this, i)) joysticks_.push_back(j);
-  }
+  // Joysticks attached now, in the host's order; one that cannot be opened is skipped.
+  if (!host_) return;
+  int n = host_->startJoysticks();
+  joystickSystem_ = n >= 0;
+  for (int i = 0; i < n; ++i)
+    if (JoystickDevice* j = JoystickDevice::open(this, i)) joysticks_.push_back(j);
 }
 
 InputDriver::~InputDriver() {
@@ -28,8 +24,9 @@ InputDriver::~InputDriver() {
   delete keyboard_;
   keyboard_ = nullptr;
   acquired_ = false;
-  if (joystickSystem_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-  showSystemCursor(host_ ? host_->pointerVisible() : true);
+  if (!host_) return;
+  if (joystickSystem_) host_->stopJoysticks();
+  host_->showSystemCursor(host_->pointerVisible());
 }
 
 JoystickDevice* InputDriver::joystick(int index) const {
@@ -48,7 +45,7 @@ void InputDriver::placeMouse(int x, int y) {
 }
 
 void InputDriver::acquireAll() {
-  showSystemCursor(false);
+  if (host_) host_->showSystemCursor(false);
   mouse_->acquire();
   keyboard_->acquire();
   acquired_ = true;
@@ -58,7 +55,7 @@ void InputDriver::unacquireAll() {
   acquired_ = false;
   keyboard_->unacquire();
   mouse_->unacquire();
-  showSystemCursor(host_ ? host_->pointerVisible() : true);
+  if (host_) host_->showSystemCursor(host_->pointerVisible());
 }
 
 void InputDriver::applyEvents() {

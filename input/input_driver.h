@@ -10,25 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "input/input_host.h"
+
 class KeyboardDevice;
 class MouseDevice;
 class JoystickDevice;
-struct SDL_Window;
-
-// What the devices need of the display they belong to; the platform provides it.
-class InputHost {
- public:
-  virtual SDL_Window* window() const = 0;
-  // The size of the open display; false when none is open.
-  virtual bool displaySize(int& width, int& height) const = 0;
-  // Puts the system cursor at display position (x, y).
-  virtual void moveSystemMouse(int x, int y) = 0;
-  // What ShowPointer/HidePointer last asked for.
-  virtual bool pointerVisible() const = 0;
-
- protected:
-  ~InputHost() = default;
-};
 
 class InputDriver {
  public:
@@ -62,7 +48,7 @@ class InputDriver {
 
   // What the devices use of the display.
   bool displaySize(int& width, int& height) const { return host_ && host_->displaySize(width, height); }
-  SDL_Window* window() const { return host_ ? host_->window() : nullptr; }
+  InputHost* host() const { return host_; }
 
  private:
   InputHost* host_;
@@ -70,5 +56,5 @@ class InputDriver {
   MouseDevice* mouse_ = nullptr;
   std::vector<JoystickDevice*> joysticks_;
   bool acquired_ = false;
-  bool joystickSystem_ = false;  // this driver started SDL's joystick subsystem
+  bool joystickSystem_ = false;  // this driver started the host's joysticks
 };

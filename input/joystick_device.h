@@ -1,14 +1,14 @@
-// A joystick or gamepad found at start-up, read through SDL's joystick API.
+// A joystick or gamepad found at start-up, read through the events backend's joystick port.
 //
 // Axes x, y and z are carried through the 0..65535 scale of the original hardware interface and mapped
-// to -1..+1 with the factor 0.000030518044 (the float nearest 1/32767.5); buttons 1-31 are SDL buttons
-// 0-30. The hardware is polled at most once every 3 ms.
+// to -1..+1 with the factor 0.000030518044 (the float nearest 1/32767.5); buttons 1-31 are the port's
+// buttons 0-30. The hardware is polled at most once every 3 ms.
 #pragma once
 #include <cstdint>
 
 #include "input/input_device.h"
 
-struct _SDL_Joystick;
+class JoystickPort;
 
 class JoystickDevice : public HardwareInputDevice {
  public:
@@ -18,7 +18,7 @@ class JoystickDevice : public HardwareInputDevice {
   static constexpr uint32_t kPollInterval = 3;  // milliseconds
   static constexpr float kAxisFactor = 0.000030518044f;
 
-  // Opens the joystick at SDL device index `index`; null when it cannot be opened.
+  // Opens the joystick at the host's index `index`; null when it cannot be opened.
   static JoystickDevice* open(InputDriver* driver, int index);
   ~JoystickDevice() override;
 
@@ -35,7 +35,6 @@ class JoystickDevice : public HardwareInputDevice {
   void releaseSource() override {}
 
  private:
-  JoystickDevice(InputDriver* d, _SDL_Joystick* j);
-  _SDL_Joystick* device;
-  uint8_t guid[16];  // SDL's GUID of the device, to find it again after it was unplugged
+  JoystickDevice(InputDriver* d, JoystickPort* port) : HardwareInputDevice(d), port_(port) {}
+  JoystickPort* port_;
 };

@@ -27,6 +27,3 @@ enum : int {
 };
 // clang-format on
 }  // namespace keycode
-
-// The key code of an SDL scancode, 0 for a key that has none.
-int keyCodeFromScancode(int scancode);

@@ -2,10 +2,9 @@
 #include "input/keyboard_device.h"
 
 #include "input/input_driver.h"
-#include "input/sdl_grab.h"
 
 KeyboardDevice::~KeyboardDevice() {
-  if (acquired) grabKeyboard(driver->window(), false);
+  if (acquired) driver->host()->grabKeyboard(false);
 }
 
 void KeyboardDevice::applyBuffered() {
@@ -26,10 +25,10 @@ void KeyboardDevice::bufferKey(int code, bool pressed) {
 
 bool KeyboardDevice::acquireSource(bool wasAcquired) {
   if (!wasAcquired) buffered = 0;
-  return grabKeyboard(driver->window(), true);
+  return driver->host()->grabKeyboard(true);
 }
 
 void KeyboardDevice::releaseSource() {
-  grabKeyboard(driver->window(), false);
+  driver->host()->grabKeyboard(false);
   buffered = 0;
 }

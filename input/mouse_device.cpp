@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "input/input_driver.h"
-#include "input/sdl_grab.h"
 
 MouseDevice::~MouseDevice() {
-  if (acquired) grabMouse(driver->window(), false);
+  if (acquired) driver->host()->grabMouse(false);
 }
 
 void MouseDevice::applyMotion() {
@@ -43,13 +42,13 @@ void MouseDevice::setHeld(int button, bool h) {
 bool MouseDevice::acquireSource(bool wasAcquired) {
   if (!wasAcquired) {
     relX = relY = relZ = 0;
-    uint32_t bits = mouseButtonsHeld();
+    uint32_t bits = driver->host()->mouseButtonsHeld();
     for (int b = 0; b < 3; ++b) held[b] = (bits >> b) & 1;
   }
-  return grabMouse(driver->window(), true);
+  return driver->host()->grabMouse(true);
 }
 
 void MouseDevice::releaseSource() {
-  grabMouse(driver->window(), false);
+  driver->host()->grabMouse(false);
   relX = relY = relZ = 0;
 }

@@ -13,24 +13,11 @@
 // library links it when it exists.
 #include "platform/backends.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string_view>
 
 #include "files/file_system.h"
-
-namespace {
-
-// SDL's video starts once per process and stays up for every later run.
-bool startSdlVideo(std::string& reason) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-  reason = SDL_GetError();
-  return false;
-}
-
-}  // namespace
+#include "platform/video_backend.h"
 
 bool backendForcedNull(std::string_view subsystem) {
   const char* list = std::getenv("KRANDLE_NULL_BACKENDS");
@@ -49,8 +36,11 @@ bool backendForcedNull(std::string_view subsystem) {
 Backends chooseBackends(void (*log)(const std::string& line)) {
   Backends b;
   std::string reason = "forced";
-  b.sdlVideo = !backendForcedNull("video") && startSdlVideo(reason);
-  if (!b.sdlVideo) log("video: null backend (" + reason + ")");
+  if (!backendForcedNull("video")) b.video = makeSdlVideo(reason);
+  if (!b.video) {
+    b.video = makeNullVideo();
+    log("video: null backend (" + reason + ")");
+  }
 
   if (backendForcedNull("files")) {
     b.files = new NullFileSystem();
@@ -62,6 +52,8 @@ Backends chooseBackends(void (*log)(const std::string& line)) {
 }
 
 void releaseBackends(Backends& b) {
+  delete b.video;
+  b.video = nullptr;
   delete b.files;
   b.files = nullptr;
 }

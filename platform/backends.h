@@ -4,12 +4,13 @@
 #include <string_view>
 
 class FileSystem;
+class VideoBackend;
 
 struct Backends {
   // Video, window and events: SDL's video (a window, or SDL's dummy driver where there is no display)
   // when it starts; else the null video, where displays are canvases in memory that nothing shows and
   // no window sends events.
-  bool sdlVideo = false;
+  VideoBackend* video = nullptr;
   FileSystem* files = nullptr;  // PosixFileSystem, or NullFileSystem
 };
 

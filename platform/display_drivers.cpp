@@ -1,30 +1,40 @@
-// Display drivers and their modes: each SDL video display is one driver, the primary display first.
-// Depth is emulated in software, so every resolution a display offers is listed at 16, 24 and 32 bits.
-#include <SDL.h>
-
+// Display drivers and their modes: each display of the video backend is one driver, the primary display
+// first. Depth is emulated in software, so every resolution a display offers is listed at 16, 24 and
+// 32 bits.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/display_internal.h"
 #include "platform/platform_runtime.h"
+#include "platform/video_backend.h"
 
 namespace {
 
-DisplayDriver describeDisplay(int index) {
+// Sizes that games commonly ask for. Those that fit the desktop and that the display does not offer
+// itself are listed after its own modes: full screen shows them scaled on the unchanged desktop, so a
+// game gets a display of exactly that size and the list says so.
+constexpr DisplayInfo::Size kCommonSizes[] = {
+    {320, 240},  {400, 300},   {512, 384},   {640, 400},   {640, 480},   {800, 600},   {1024, 768},
+    {1152, 864}, {1280, 720},  {1280, 800},  {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},
+    {1600, 900}, {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440},
+};
+
+DisplayDriver describeDisplay(VideoBackend& video, int index) {
+  DisplayInfo info = video.describeDisplay(index);
   DisplayDriver d;
-  d.sdlDisplay = index;
-  const char* name = SDL_GetDisplayName(index);
-  d.description = name && *name ? name : "Display " + std::to_string(index + 1);
-  int count = SDL_GetNumDisplayModes(index);
-  for (int m = 0; m < count; ++m) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(index, m, &mode) != 0) continue;
-    bool seen = std::any_of(d.modes.begin(), d.modes.end(), [&](const DisplayModeInfo& i) {
-      return i.width == mode.w && i.height == mode.h;
+  d.display = index;
+  d.description = info.name;
+  std::vector<DisplayInfo::Size> sizes = info.sizes;
+  for (const DisplayInfo::Size& c : kCommonSizes) {
+    if (c.width > info.desktopWidth || c.height > info.desktopHeight) continue;
+    bool listed = std::any_of(sizes.begin(), sizes.end(), [&](const DisplayInfo::Size& s) {
+      return s.width == c.width && s.height == c.height;
     });
-    if (seen) continue;
-    for (int depth : {16, 24, 32}) d.modes.push_back(DisplayModeInfo{mode.w, mode.h, depth, 0});
+    if (!listed) sizes.push_back(c);
   }
+  for (const DisplayInfo::Size& s : sizes)
+    for (int depth : {16, 24, 32}) d.modes.push_back(DisplayModeInfo{s.width, s.height, depth, 0});
   return d;
 }
 
@@ -32,16 +42,15 @@ DisplayDriver describeDisplay(int index) {
 
 // At first use the primary display alone is listed; the first CountGfxDrivers lists every display.
 void listDisplayDrivers(PlatformRuntime& p, bool all) {
-  int keep = p.currentDriver ? p.currentDriver->sdlDisplay : -1;
+  int keep = p.currentDriver ? p.currentDriver->display : -1;
   p.drivers.clear();
   p.currentDriver = nullptr;
-  if (!p.backends.sdlVideo) return;
-  int displays = SDL_GetNumVideoDisplays();
+  int displays = p.video->displayCount();
   if (displays <= 0) return;
   if (!all) displays = 1;
-  for (int i = 0; i < displays; ++i) p.drivers.push_back(describeDisplay(i));
+  for (int i = 0; i < displays; ++i) p.drivers.push_back(describeDisplay(*p.video, i));
   for (DisplayDriver& d : p.drivers)
-    if (d.sdlDisplay == keep) p.currentDriver = &d;
+    if (d.display == keep) p.currentDriver = &d;
 }
 
 void ensureDisplayDrivers(PlatformRuntime& p) {

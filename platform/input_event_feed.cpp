@@ -2,79 +2,39 @@
 // place that writes them).
 //
 // In a window (or with no display) the devices record key presses without auto-repeat, key releases,
-// mouse positions in display pixels (scaled from the client area in the scaled window and clamped to
-// the display), buttons 1-3 and the wheel at 120 units per notch. A device that is acquired (full
-// screen) instead takes the event as its own device data, applied at the end of the pump.
-#include <SDL.h>
-
-#include <cmath>
-
+// mouse positions in display pixels (mapped back through the picture's viewport in the scaled window,
+// bars included, and clamped to the display), buttons 1-3 and the wheel at 120 units per notch. A device that
+// is acquired (full screen) instead takes the event as its own device data, applied at the end of the pump.
 #include "input/input_driver.h"
-#include "input/key_codes.h"
 #include "input/keyboard_device.h"
 #include "input/mouse_device.h"
 #include "platform/input_events.h"
 #include "platform/platform_runtime.h"
+#include "platform/scale_viewport.h"
+#include "platform/video_backend.h"
 
 namespace {
 
-int buttonNumber(uint8_t sdlButton) {
-  switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-      return 1;
-    case SDL_BUTTON_RIGHT:
-      return 2;
-    case SDL_BUTTON_MIDDLE:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
-// Wheel units of the original interface: 120 per notch, positive away from the user.
-int wheelUnits(const SDL_MouseWheelEvent& w) {
-  int units = static_cast<int>(std::lround(static_cast<double>(w.preciseY) * 120.0));
-  return w.direction == SDL_MOUSEWHEEL_FLIPPED ? -units : units;
-}
-
-// The event's window, for events that carry one; 0 when it does not matter.
-uint32_t eventWindow(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return e.key.windowID;
-    case SDL_MOUSEMOTION:
-      return e.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return e.button.windowID;
-    case SDL_MOUSEWHEEL:
-      return e.wheel.windowID;
-    default:
-      return 0;
-  }
-}
-
 // Acquired devices read their own data from the events.
-bool feedAcquired(const SDL_Event& e, KeyboardDevice* kb, MouseDevice* mouse) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
+bool feedAcquired(const VideoEvent& e, KeyboardDevice* kb, MouseDevice* mouse) {
+  switch (e.kind) {
+    case VideoEvent::KeyDown:
+    case VideoEvent::KeyUp:
       if (!kb || !kb->acquired) return false;
-      if (!e.key.repeat) kb->bufferKey(keyCodeFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      if (!e.repeat) kb->bufferKey(e.code, e.kind == VideoEvent::KeyDown);
       return true;
-    case SDL_MOUSEMOTION:
+    case VideoEvent::MouseMotion:
       if (!mouse || !mouse->acquired) return false;
-      mouse->addMotion(e.motion.xrel, e.motion.yrel);
+      mouse->addMotion(e.dx, e.dy);
       return true;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case VideoEvent::ButtonDown:
+    case VideoEvent::ButtonUp:
       if (!mouse || !mouse->acquired) return false;
-      mouse->setHeld(buttonNumber(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+      mouse->setHeld(e.code, e.kind == VideoEvent::ButtonDown);
       return true;
-    case SDL_MOUSEWHEEL:
+    case VideoEvent::Wheel:
       if (!mouse || !mouse->acquired) return false;
-      mouse->addWheel(wheelUnits(e.wheel));
+      mouse->addWheel(e.dy);
       return true;
     default:
       return false;
@@ -84,13 +44,10 @@ bool feedAcquired(const SDL_Event& e, KeyboardDevice* kb, MouseDevice* mouse) {
 void moveTo(PlatformRuntime& platform, InputDriver& driver, int x, int y) {
   int width, height;
   if (!driver.displaySize(width, height)) return;
-  if (platformState.graphicsMode == kScaledWindow && platform.window) {
+  if (platformState.graphicsMode == kScaledWindow) {
     int cw, ch;
-    SDL_GetWindowSize(platform.window, &cw, &ch);
-    if (cw > 0 && ch > 0) {
-      x = static_cast<int>(static_cast<int64_t>(x) * width / cw);
-      y = static_cast<int>(static_cast<int64_t>(y) * height / ch);
-    }
+    platform.video->windowSize(cw, ch);
+    if (cw > 0 && ch > 0) ScaleViewport::fit(cw, ch, width, height).toDisplay(x, y, width, height, x, y);
   }
   x = x < 0 ? 0 : (x >= width ? width - 1 : x);
   y = y < 0 ? 0 : (y >= height ? height - 1 : y);
@@ -100,36 +57,34 @@ void moveTo(PlatformRuntime& platform, InputDriver& driver, int x, int y) {
 
 }  // namespace
 
-bool feedInputEvent(PlatformRuntime& platform, const SDL_Event& e) {
+bool feedInputEvent(PlatformRuntime& platform, const VideoEvent& e) {
   InputDriver* driver = platform.input;
   if (!driver || platformState.suspended) return false;
-  uint32_t id = eventWindow(e);
-  if (id && platform.window && id != SDL_GetWindowID(platform.window)) return false;
+  if (e.otherWindow) return false;
   if (feedAcquired(e, driver->keyboard(), driver->mouse())) return true;
   if (platformState.graphicsMode == kFullScreen) return false;
 
   KeyboardDevice* keyboard = driver->keyboard();
   MouseDevice* mouse = driver->mouse();
-  switch (e.type) {
-    case SDL_KEYDOWN:
-      if (!e.key.repeat)
-        if (int code = keyCodeFromScancode(e.key.keysym.scancode)) keyboard->press(code);
+  switch (e.kind) {
+    case VideoEvent::KeyDown:
+      if (!e.repeat && e.code) keyboard->press(e.code);
       return true;
-    case SDL_KEYUP:
-      if (int code = keyCodeFromScancode(e.key.keysym.scancode)) keyboard->release(code);
+    case VideoEvent::KeyUp:
+      if (e.code) keyboard->release(e.code);
       return true;
-    case SDL_MOUSEMOTION:
-      moveTo(platform, *driver, e.motion.x, e.motion.y);
+    case VideoEvent::MouseMotion:
+      moveTo(platform, *driver, e.x, e.y);
       return true;
-    case SDL_MOUSEBUTTONDOWN:
-      if (int b = buttonNumber(e.button.button)) mouse->press(b);
+    case VideoEvent::ButtonDown:
+      if (e.code) mouse->press(e.code);
       return true;
-    case SDL_MOUSEBUTTONUP:
-      if (int b = buttonNumber(e.button.button)) mouse->release(b);
+    case VideoEvent::ButtonUp:
+      if (e.code) mouse->release(e.code);
       return true;
-    case SDL_MOUSEWHEEL: {
+    case VideoEvent::Wheel: {
       int width, height;
-      if (driver->displaySize(width, height)) mouse->axes[2] += static_cast<float>(wheelUnits(e.wheel));
+      if (driver->displaySize(width, height)) mouse->axes[2] += static_cast<float>(e.dy);
       return true;
     }
     default:

@@ -1,7 +1,7 @@
-// Feeds a window event to the input driver while the display is windowed (or absent).
+// Feeds a keyboard or mouse event of the video backend to the input driver.
 #pragma once
-union SDL_Event;
+struct VideoEvent;
 class PlatformRuntime;
 
 // Returns true when the event was an input event and has been handled.
-bool feedInputEvent(PlatformRuntime& platform, const SDL_Event& e);
+bool feedInputEvent(PlatformRuntime& platform, const VideoEvent& e);

@@ -1,17 +1,15 @@
-// Making and closing the input driver, and what the driver sees of the platform.
-#include <SDL.h>
-
+// Making and closing the input driver, and what the driver sees of the platform: the display's size
+// from the open Graphics, everything of the window system from the video backend.
 #include "gfx/graphics.h"
 #include "input/input_driver.h"
 #include "platform/platform_runtime.h"
+#include "platform/video_backend.h"
 
 namespace {
 
-// The display as the input devices see it.
 class PlatformInputHost final : public InputHost {
  public:
   explicit PlatformInputHost(PlatformRuntime& p) : p_(p) {}
-  SDL_Window* window() const override { return p_.window; }
   bool displaySize(int& width, int& height) const override {
     const Graphics* g = p_.graphics;
     if (!g || !g->frontBuffer) return false;
@@ -21,6 +19,13 @@ class PlatformInputHost final : public InputHost {
   }
   void moveSystemMouse(int x, int y) override { p_.moveMouse(x, y); }
   bool pointerVisible() const override { return p_.pointerVisible; }
+  bool grabKeyboard(bool on) override { return p_.video->grabKeyboard(on); }
+  bool grabMouse(bool on) override { return p_.video->grabMouse(on); }
+  uint32_t mouseButtonsHeld() const override { return p_.video->mouseButtonsHeld(); }
+  void showSystemCursor(bool visible) override { p_.video->showSystemCursor(visible); }
+  int startJoysticks() override { return p_.video->startJoysticks(); }
+  JoystickPort* openJoystick(int index) override { return p_.video->openJoystick(index); }
+  void stopJoysticks() override { p_.video->stopJoysticks(); }
 
  private:
   PlatformRuntime& p_;
@@ -32,8 +37,7 @@ PlatformInputHost* inputHost = nullptr;
 
 InputDriver* PlatformRuntime::openInput() {
   if (input) return nullptr;
-  // Keyboard and mouse data arrive as SDL events: without the event system there is no input at all.
-  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+  if (!video->startInput()) {
     endWithMessage("Create DirectInput failed");
     return nullptr;
   }
@@ -50,5 +54,5 @@ void PlatformRuntime::closeInput(InputDriver* d) {
   input = nullptr;
   delete inputHost;
   inputHost = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  video->stopInput();
 }

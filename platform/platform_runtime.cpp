@@ -1,14 +1,13 @@
 // The PlatformRuntime's life, its event loop, suspension and resumption, and the way a run ends.
 #include "platform/platform_runtime.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "gfx/graphics.h"
 #include "input/input_driver.h"
 #include "platform/library_cache.h"
 #include "platform/timers.h"
+#include "platform/video_backend.h"
 #include "runtime/monotonic_clock.h"
 
 PlatformState platformState;
@@ -18,48 +17,18 @@ namespace {
 
 PlatformRuntime* existing = nullptr;
 
-// The SDL event type that carries the private requests (registered once per process), and the number
-// of the current run: a request carries the run it was sent to, so one that arrives after its run
-// ended is ignored by the next.
-Uint32 requestEventType = 0;
+// The number of the current run: a request carries the run it was sent to, so one that arrives after
+// its run ended is ignored by the next.
 std::atomic<uint32_t> runSerial{0};
 
 const char kWindowTitle[] = "Krandle Runtime Window";
-
-// Starts SDL's event subsystem once per process; it stays up for every later run. Where no video driver
-// can start (the null video backend), events alone still carry the requests and the program runs
-// without a window.
-void initSdl() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C keeps its usual meaning
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
-  if (requestEventType == 0 && SDL_WasInit(SDL_INIT_EVENTS)) {
-    Uint32 type = SDL_RegisterEvents(1);
-    if (type != static_cast<Uint32>(-1)) requestEventType = type;
-  }
-}
-
-// Thread-safe: SDL's event queue takes its own lock.
-void pushRequest(int code) {
-  if (requestEventType == 0) return;
-  SDL_Event e{};
-  e.type = requestEventType;
-  e.user.code = code;
-  e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(runSerial.load()));
-  SDL_PushEvent(&e);
-}
-
-void flushRequests() {
-  if (requestEventType) SDL_FlushEvent(requestEventType);
-}
 
 }  // namespace
 
 PlatformRuntime* PlatformRuntime::create(void* instance, const char* arguments, krandle::Debugger* debugger,
                                          int flags) {
   if (existing) return nullptr;
-  initSdl();
   runSerial.fetch_add(1);
-  flushRequests();
   platformState.debugger = debugger;
   platformState.graphicsMode = kNoDisplay;
   platformState.suspended = false;
@@ -74,11 +43,10 @@ PlatformRuntime* PlatformRuntime::create(void* instance, const char* arguments, 
   p->backends = chooseBackends([](const std::string& line) {
     if (krandle::Debugger* d = platformState.debugger) d->debugLog(line.c_str());
   });
-  if (p->backends.sdlVideo) {
-    Uint32 windowFlags = SDL_WINDOW_HIDDEN;
-    if (flags & 1) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    p->window = SDL_CreateWindow(p->baseTitle.c_str(), 0, 0, 1, 1, windowFlags);
-  }
+  p->video = p->backends.video;
+  p->video->flushRequests();
+  p->video->createWindow(p->baseTitle, (flags & 1) != 0);
+  p->window = p->video->sdlWindow();
   existing = p;
   setErrorSink(p);
   return p;
@@ -95,15 +63,14 @@ void PlatformRuntime::destroy(PlatformRuntime* p) {
   if (p->graphics) p->closeGraphics(p->graphics);
   if (p->input) p->closeInput(p->input);
   if (p->fileSystem) p->closeFileSystem(p->fileSystem);
-  releaseBackends(p->backends);
-  if (p->window) {
-    SDL_ShowCursor(SDL_ENABLE);
-    SDL_DestroyWindow(p->window);
-  }
+  p->video->destroyWindow();
+  p->window = nullptr;
   platformState.running = false;
   platformState.debugger = nullptr;
   runSerial.fetch_add(1);  // requests sent from now on belong to no run
-  flushRequests();
+  p->video->flushRequests();
+  releaseBackends(p->backends);
+  p->video = nullptr;
   if (currentPlatform == p) currentPlatform = nullptr;
   setErrorSink(nullptr);
   existing = nullptr;
@@ -111,27 +78,27 @@ void PlatformRuntime::destroy(PlatformRuntime* p) {
 }
 
 bool PlatformRuntime::pollEvents() {
-  SDL_Event e;
+  VideoEvent e;
   bool pumped = false;
   for (;;) {
     if (platformState.suspended && platformState.running) {
       // Blocks while suspended; the time-out only re-checks the running flag in case a host's end
       // request could not be queued.
-      if (!SDL_WaitEventTimeout(&e, 100)) continue;
+      if (!video->waitEvent(e, 100)) continue;
     } else {
       // One pump, then the queue drained: commands that poll on every call (KeyDown, MouseX) pay
       // little more than the pump itself when nothing is pending.
       if (!pumped) {
-        SDL_PumpEvents();
+        video->pumpEvents();
         pumped = true;
       }
-      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+      if (!video->nextEvent(e)) {
         if (input) input->applyEvents();
         return platformState.running;
       }
     }
-    if (e.type == requestEventType && requestEventType != 0) {
-      if (reinterpret_cast<uintptr_t>(e.user.data1) == runSerial.load()) handleRequest(e.user.code);
+    if (e.kind == VideoEvent::Request) {
+      if (e.serial == runSerial.load()) handleRequest(e.code);
     } else if (!platformState.modeChanging) {
       dispatchEvent(e);
     }
@@ -154,7 +121,7 @@ bool PlatformRuntime::delay(int milliseconds) {
     if (!pollEvents()) return false;
     int64_t remaining = end - static_cast<int64_t>(monotonicMillis64());
     if (remaining < 1) return true;
-    SDL_Delay(static_cast<Uint32>(std::min<int64_t>(remaining, 100)));
+    video->sleep(static_cast<int>(std::min<int64_t>(remaining, 100)));
   }
 }
 
@@ -162,13 +129,14 @@ void PlatformRuntime::stopProgram() {
   if (!platformState.suspended) requestSuspend();
 }
 
-// The three requests below may come from any thread: they touch only atomics and SDL's event queue.
-void PlatformRuntime::asyncStop() { pushRequest(kStopRequest); }
-void PlatformRuntime::asyncRun() { pushRequest(kRunRequest); }
+// The three requests below may come from any thread: they touch only atomics and the backend's
+// thread-safe request queue.
+void PlatformRuntime::asyncStop() { video->pushRequest(kStopRequest, runSerial.load()); }
+void PlatformRuntime::asyncRun() { video->pushRequest(kRunRequest, runSerial.load()); }
 void PlatformRuntime::asyncEnd() {
   platformState.debugger = nullptr;
   platformState.running = false;
-  pushRequest(kEndRequest);
+  video->pushRequest(kEndRequest, runSerial.load());
 }
 
 void PlatformRuntime::suspend() {
@@ -198,15 +166,12 @@ void PlatformRuntime::resume() {
 // a window manager) would otherwise never suspend or resume it. Focus changes that follow find the state
 // already set and do nothing.
 void PlatformRuntime::requestSuspend() {
-  if (platformState.graphicsMode == kFullScreen && window) SDL_MinimizeWindow(window);
+  if (platformState.graphicsMode == kFullScreen) video->minimize();
   suspend();
 }
 
 void PlatformRuntime::requestResume() {
-  if (platformState.graphicsMode == kFullScreen && window) {
-    SDL_RestoreWindow(window);
-    SDL_RaiseWindow(window);
-  }
+  if (platformState.graphicsMode == kFullScreen) video->restoreAndRaise();
   resume();
 }
 
@@ -215,7 +180,7 @@ void PlatformRuntime::endProgram(const char* message, bool isError) {
   krandle::Debugger* d = platformState.debugger.exchange(nullptr);
   if (!d) return;
   platformState.running = false;
-  pushRequest(kEndRequest);
+  video->pushRequest(kEndRequest, runSerial.load());
   if (!platformState.suspended) requestSuspend();
   if (isError)
     d->debugError(message);
@@ -243,11 +208,11 @@ void PlatformRuntime::setPointerVisible(bool visible) {
   if (visible == pointerVisible) return;
   pointerVisible = visible;
   int mode = platformState.graphicsMode;
-  if (mode == kScaledWindow || mode == kWindow) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (mode == kScaledWindow || mode == kWindow) video->setCursorVisible(visible);
 }
 
 void PlatformRuntime::setTitle(const char* newTitle, const char* newClosePrompt) {
   title = newTitle ? newTitle : "";
   closePrompt = newClosePrompt ? newClosePrompt : "";
-  if (window) SDL_SetWindowTitle(window, title.c_str());
+  video->setTitle(title);
 }

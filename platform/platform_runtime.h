@@ -1,7 +1,8 @@
 // The PlatformRuntime: the owner of a run's backends (chosen in backends.cpp) and the devices made on
-// them. It owns the (hidden until a display opens) SDL window, pumps its events, suspends and resumes
-// the program, is the run's error sink (forwarding errors and debug events to the attached Debugger),
-// and hands out the device objects that the command modules use through `currentPlatform`.
+// them. Through its video backend it keeps the run's window (hidden until a display opens) and pumps
+// its events; it suspends and resumes the program, is the run's error sink (forwarding errors and debug
+// events to the attached Debugger), and hands out the device objects that the command modules use
+// through `currentPlatform`.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -17,7 +18,8 @@
 #include "runtime/handle_registry.h"
 
 struct SDL_Window;
-union SDL_Event;
+struct VideoEvent;
+class VideoBackend;
 class Graphics;
 class InputDriver;
 class AudioDriver;
@@ -28,9 +30,9 @@ struct LibraryCache;
 // graphicsMode values.
 enum GraphicsMode { kNoDisplay = 0, kScaledWindow = 1, kWindow = 2, kFullScreen = 3 };
 
-// One display "driver": an SDL video display.
+// One display "driver": a display of the video backend.
 struct DisplayDriver {
-  int sdlDisplay;
+  int display;
   std::string description;
   std::vector<DisplayModeInfo> modes;
 };
@@ -106,8 +108,9 @@ class PlatformRuntime final : public ErrorSink {
               int outSize);
 
   // Fields.
-  Backends backends;  // chosen when the run starts
-  SDL_Window* window = nullptr;
+  Backends backends;              // chosen when the run starts
+  VideoBackend* video = nullptr;  // backends.video: window, displays and events
+  SDL_Window* window = nullptr;   // the SDL backend's window, for message boxes and hosts; else null
   void* instance = nullptr;
   AudioDriver* audio = nullptr;
   InputDriver* input = nullptr;
@@ -131,7 +134,7 @@ class PlatformRuntime final : public ErrorSink {
  private:
   PlatformRuntime() = default;
   ~PlatformRuntime() = default;
-  void dispatchEvent(const SDL_Event& e);
+  void dispatchEvent(const VideoEvent& e);
   void suspend();
   void resume();
   void requestSuspend();
@@ -139,10 +142,10 @@ class PlatformRuntime final : public ErrorSink {
   void endProgram(const char* message, bool isError);
   void handleRequest(int code);
   void handleCloseButton();
-  void dispatchFullScreenEvent(const SDL_Event& e);
+  void dispatchFullScreenEvent(const VideoEvent& e);
 };
 
-// Codes of the private requests that a host thread sends to the running program (SDL user events).
+// Codes of the private requests that a host thread sends to the running program.
 enum PlatformRequest { kStopRequest = 1025, kRunRequest = 1026, kEndRequest = 1027 };
 
 // The PlatformRuntime of the current run, or null.

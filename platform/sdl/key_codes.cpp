@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "platform/sdl/sdl_video.h"
+
 namespace {
 
 using namespace keycode;

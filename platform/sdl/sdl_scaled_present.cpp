@@ -1,0 +1,52 @@
+// Presenting a scaled display (the scaled window, desktop full screen) through SDL's renderer: the
+// canvas goes into a streaming texture of its own size and format (one upload; a format the renderer
+// cannot show directly, such as 16-bit 5-6-5 on some GPUs, is converted by SDL in that same pass), and
+// the texture is drawn with nearest filtering into the viewport that ScaleViewport gives, on black.
+#include "gfx/canvas.h"
+#include "platform/scale_viewport.h"
+#include "platform/sdl/sdl_video.h"
+
+namespace {
+
+Uint32 textureFormatOf(const PixelFormat& f) {
+  if (f.depth == 24) return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red in memory
+  return SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
+}
+
+}  // namespace
+
+void SdlVideo::dropRenderer() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+}
+
+int SdlVideo::presentScaled(const Canvas& front) {
+  if (!renderer_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) return -1;
+  }
+  const int w = front.width(), h = front.height();
+  const Uint32 format = textureFormatOf(front.format);
+  if (!texture_ || textureWidth_ != w || textureHeight_ != h || textureFormat_ != format) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) return -1;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    textureWidth_ = w;
+    textureHeight_ = h;
+    textureFormat_ = format;
+  }
+  if (SDL_UpdateTexture(texture_, nullptr, front.pixels(), front.rowBytes()) != 0) return -1;
+  int cw = 0, ch = 0;
+  SDL_GetRendererOutputSize(renderer_, &cw, &ch);
+  ScaleViewport v = ScaleViewport::fit(cw, ch, w, h);
+  SDL_Rect target{v.x, v.y, v.width, v.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int r = SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  return r;
+}
