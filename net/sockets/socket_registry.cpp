@@ -22,7 +22,6 @@ SocketRegistry::~SocketRegistry() {
   while (!udp_.empty()) close(*udp_.begin());
   while (!tcp_.empty()) close(*tcp_.begin());
   while (!servers_.empty()) close(*servers_.begin());
-  delete context_.api;
 }
 
 int SocketRegistry::lookUpHost(std::string_view name) {

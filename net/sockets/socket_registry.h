@@ -14,7 +14,8 @@ class TcpServer;
 
 class SocketRegistry {
  public:
-  // Takes the backend; `pumpEvents` is called between the slices of long waits.
+  // Uses the run's backend (which outlives the registry); `pumpEvents` is called between the slices
+  // of long waits.
   SocketRegistry(SocketApi* api, void (*pumpEvents)());
   // Closes every UDP stream, then every TCP stream, then every TCP server: accepted streams are gone
   // before their servers close.
