@@ -30,7 +30,6 @@ ENetAddress toEnet(Endpoint e) {
   return a;
 }
 
-
 class Servicing {
  public:
   explicit Servicing(EnetTransport* t) : saved_(servicing) { servicing = t; }
