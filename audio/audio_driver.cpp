@@ -27,8 +27,7 @@ AudioDriver::AudioDriver(bool forceNull, AudioNote note) : forceNull_(forceNull)
 
 AudioDriver::~AudioDriver() {
   for (auto it = channels_.rbegin(); it != channels_.rend(); ++it) delete *it;
-  for (Sound* s : sounds_) delete s;
-  sounds_.clear();
+  sounds_.clear([](Sound* s) { delete s; });
   channels_.clear();
   channelSet_.clear();
   pool_.clear();
@@ -46,12 +45,12 @@ Sound* AudioDriver::loadSound(std::string_view name) {
   uint32_t sample = backend().createSample(std::move(pcm));
   if (!sample) return nullptr;
   Sound* s = new Sound(*this, sample);
-  sounds_.insert(s);
+  sounds_.add(s);
   return s;
 }
 
 void AudioDriver::freeSound(Sound* sound) {
-  if (sounds_.erase(sound)) delete sound;
+  if (sounds_.remove(sound)) delete sound;
 }
 
 SoundChannel* AudioDriver::playSample(uint32_t sample) {

@@ -8,7 +8,6 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -18,6 +17,7 @@
 #include "audio/cd/cd_drive.h"
 #include "audio/channel.h"
 #include "audio/sound.h"
+#include "runtime/handle_registry.h"
 
 // Where the driver says why it runs silently (the platform's debug log).
 using AudioNote = void (*)(const char* text);
@@ -31,7 +31,7 @@ class AudioDriver {
 
   Sound* loadSound(std::string_view name);  // null when the file does not load whole
   void freeSound(Sound* sound);             // ignores anything but a live sound
-  bool soundExists(const Sound* sound) const { return sounds_.count(const_cast<Sound*>(sound)) != 0; }
+  bool soundExists(const Sound* sound) const { return sounds_.contains(sound); }
   SoundChannel* playSample(uint32_t sample);
   Channel* playMusic(std::string_view name);  // null when the file does not open
   Channel* playCDTrack(int32_t track, int32_t mode);
@@ -52,7 +52,7 @@ class AudioDriver {
   std::vector<Channel*> channels_;  // creation order; owned
   std::unordered_set<Channel*> channelSet_;
   std::vector<SoundChannel*> pool_;
-  std::set<Sound*> sounds_;
+  HandleRegistry<Sound> sounds_;
   std::map<std::string, MusicCacheChannel*, std::less<>> musicCache_;
 };
 

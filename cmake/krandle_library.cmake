@@ -27,6 +27,42 @@ function(krandle_library folder)
   endforeach()
   target_link_libraries(${target} PRIVATE ${KL_LINKS})
   set_property(GLOBAL APPEND PROPERTY KRANDLE_LIBRARIES ${target})
+  set_property(GLOBAL APPEND PROPERTY KRANDLE_FOLDERS ${folder})
+  krandle_layer_check(${target} "${KL_DEPENDS}" "${KL_LINKS}")
+endfunction()
+
+# Include views stop an upward include, but not an upward call through a function declared in a lower
+# folder and defined in a higher one. So every folder is also linked on its own, with the folders it
+# depends on and their third-party libraries, into a shared library that may leave nothing undefined:
+# a call that reaches up a layer fails the build there. (Not in sanitizer builds, whose
+# instrumentation leaves the sanitizer runtime's names for the executable to define.)
+function(krandle_layer_check target depends links)
+  set(closure ${target})
+  foreach(dep ${depends})
+    string(REPLACE "/" "_" depname ${dep})
+    get_property(below GLOBAL PROPERTY KRANDLE_CLOSURE_krandle_${depname})
+    get_property(belowLinks GLOBAL PROPERTY KRANDLE_LINKS_krandle_${depname})
+    list(APPEND closure ${below})
+    list(APPEND links ${belowLinks})
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  if(links)
+    list(REMOVE_DUPLICATES links)
+  endif()
+  set_property(GLOBAL PROPERTY KRANDLE_CLOSURE_${target} ${closure})
+  set_property(GLOBAL PROPERTY KRANDLE_LINKS_${target} ${links})
+  if(KRANDLE_SANITIZE)
+    return()
+  endif()
+  set(objects "")
+  foreach(part ${closure})
+    list(APPEND objects $<TARGET_OBJECTS:${part}>)
+  endforeach()
+  add_library(${target}_layer_check SHARED ${objects})
+  set_target_properties(${target}_layer_check PROPERTIES LINKER_LANGUAGE CXX
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layer-check)
+  target_link_libraries(${target}_layer_check PRIVATE ${links})
+  target_link_options(${target}_layer_check PRIVATE -Wl,--no-undefined)
 endfunction()
 
 # Adds a folder that has a CMakeLists.txt (which calls krandle_library). A subsystem folder whose code

@@ -12,6 +12,7 @@
 namespace {
 
 const ConsoleEvents* events = nullptr;
+void (*openDisplay)() = nullptr;
 
 // The front buffer's drawing state as it was before the console command.
 struct SavedState {
@@ -27,7 +28,7 @@ int textWidth(std::string_view text) {
 }
 
 SavedState prepare() {
-  if (!gfxState.userGraphics) openGraphicsCommand(400, 300, 0, 2);
+  if (!gfxState.userGraphics && openDisplay) openDisplay();
   SavedState s;
   Canvas* f = gfxState.graphics ? gfxState.graphics->frontBuffer : nullptr;
   if (!f) return s;
@@ -133,6 +134,8 @@ class KeyReader {
 }  // namespace
 
 void setConsoleEvents(const ConsoleEvents* e) { events = e; }
+
+void setConsoleDisplayOpener(void (*open)()) { openDisplay = open; }
 
 void consoleWrite(std::string_view text, bool newline) {
   SavedState s = prepare();

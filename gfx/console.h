@@ -16,6 +16,9 @@ struct ConsoleEvents {
 };
 // Installs (or with null removes) the console's events.
 void setConsoleEvents(const ConsoleEvents* events);
+// Installs (or with null removes) what opens a display when the program prints before it has opened
+// one: the graphics commands open a 400 x 300 window as their Graphics command would.
+void setConsoleDisplayOpener(void (*open)());
 
 // Draws text at the console cursor; with newline the cursor then moves to the start of the next line,
 // otherwise it moves right by the text's width.

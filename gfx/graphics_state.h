@@ -36,11 +36,6 @@ void selectBuffer(Canvas* canvas);
 // buffer first), then inputBacking (gfx/image_registry.cpp).
 void freeAllImages();
 
-// The Graphics command: opens a display (mode 0 by the debug flag, 1 full screen, 2 window, 3 scaled
-// window). Raises "Illegal Graphics mode" or "Unable to set graphics mode". The text console calls it
-// with 400, 300, 0, 2 when the program prints before opening a display.
-void openGraphicsCommand(int width, int height, int depth, int mode);
-
 // A buffer argument: 0 means the current buffer; in debug mode anything that is not a canvas of the
 // display raises "Buffer does not exist".
 Canvas* bufferArg(int32_t handle);

@@ -124,9 +124,8 @@ void resetX87() {
   asm volatile("fldcw %0" : : "m"(cw));
 }
 
-}  // namespace
-
-void leaveCompiledCode(ThunkExit how, const char* message) {
+// The thunks' way out (installed by callCompiledCode): a jump to the landing point.
+[[noreturn]] void jumpToLanding(ThunkExit how, const char* message) {
   (void)message;  // a krEx's message has been reported already, where it was raised
   if (!landingArmed) {
     std::fprintf(stderr, "krandle: a run-time routine failed outside a running program\n");
@@ -139,8 +138,11 @@ void leaveCompiledCode(ThunkExit how, const char* message) {
   siglongjmp(landing, landed);
 }
 
+}  // namespace
+
 CodeExit callCompiledCode(void (*code)()) {
   programThread = pthread_self();
+  setCompiledCodeExit(jumpToLanding);
   int landed = sigsetjmp(landing, 1);
   if (landed == 0) {
     landingArmed = 1;

@@ -3,7 +3,7 @@
 // Every subsystem has a real backend over its platform library and an inert null backend that still
 // hands out working objects. The real one is tried first; when it cannot start, the null one is taken
 // and the reason goes to the debug log. KRANDLE_NULL_BACKENDS forces null backends: a comma-separated
-// list of subsystem names ("video,files"), or "all".
+// list of subsystem names ("video,files,audio,sockets,sessions"), or "all".
 //
 // A new subsystem plugs in the same way: its folder holds the interface, the real backend and the null
 // one; Backends gets a field for it; chooseBackends tries the real backend (audio: open the OpenAL
@@ -17,6 +17,8 @@
 #include <string_view>
 
 #include "files/file_system.h"
+#include "net/session/session_backend.h"
+#include "net/sockets/socket_api.h"
 #include "platform/video_backend.h"
 
 bool backendForcedNull(std::string_view subsystem) {
@@ -48,6 +50,22 @@ Backends chooseBackends(void (*log)(const std::string& line)) {
   } else {
     b.files = new PosixFileSystem();
   }
+
+  reason = "forced";
+  if (!backendForcedNull("sockets")) b.sockets = openPosixSocketApi(reason);
+  if (!b.sockets) {
+    b.sockets = openNullSocketApi();
+    log("sockets: null backend (" + reason + ")");
+  }
+
+  reason = "forced";
+  std::unique_ptr<net::SessionBackend> sessions;
+  if (!backendForcedNull("sessions")) sessions = net::openEnetSessions(reason);
+  if (!sessions) {
+    sessions = net::openLoopbackSessions();
+    log("sessions: null backend, the in-process loopback network (" + reason + ")");
+  }
+  b.sessions = sessions.release();
   return b;
 }
 
@@ -56,4 +74,8 @@ void releaseBackends(Backends& b) {
   b.video = nullptr;
   delete b.files;
   b.files = nullptr;
+  delete b.sockets;
+  b.sockets = nullptr;
+  delete b.sessions;
+  b.sessions = nullptr;
 }

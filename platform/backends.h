@@ -4,6 +4,10 @@
 #include <string_view>
 
 class FileSystem;
+class SocketApi;
+namespace net {
+class SessionBackend;
+}
 class VideoBackend;
 
 struct Backends {
@@ -12,6 +16,10 @@ struct Backends {
   // no window sends events.
   VideoBackend* video = nullptr;
   FileSystem* files = nullptr;  // PosixFileSystem, or NullFileSystem
+  SocketApi* sockets = nullptr;  // BSD sockets, or the inert null backend
+  // ENet, or (null) the in-process loopback network, where sessions meet only those of this process:
+  // what deterministic multiplayer tests select with KRANDLE_NULL_BACKENDS=sessions.
+  net::SessionBackend* sessions = nullptr;
 };
 
 // Chooses every backend; `log` receives the reason for each null backend chosen.

@@ -15,8 +15,13 @@
 // How a thunk left its handler.
 enum class ThunkExit { KrEx, OutOfMemory, Unknown };
 
-// Leaves the compiled code: reports the exit if it was not a krEx, then jumps to the landing point.
+// Leaves the compiled code through the way out the host installed: it reports the exit if it was not a
+// krEx, then jumps to the landing point. Without one (no program has run yet) it aborts.
 [[noreturn]] void leaveCompiledCode(ThunkExit how, const char* message);
+// The host's way out of compiled code (it never returns). The landing point belongs to the host, which
+// sits above every layer, so the thunks reach it through this hook rather than by name.
+using CompiledCodeExit = void (*)(ThunkExit how, const char* message);
+void setCompiledCodeExit(CompiledCodeExit exit);
 
 template <auto F>
 struct Thunk;

@@ -85,7 +85,7 @@ int32_t writeBytes(int32_t bank, int32_t stream, int32_t offset, int32_t count) 
   return b && count > 0 ? s->write(b->data + offset, count) : 0;
 }
 
-int32_t callDll(StringObject* library, StringObject* function, int32_t inBank, int32_t outBank) {
+int32_t callDLL(StringObject* library, StringObject* function, int32_t inBank, int32_t outBank) {
   StrArg lib(library), fn(function);
   Bank* in = inBank ? bankArg(inBank) : nullptr;
   Bank* out = outBank ? bankArg(outBank) : nullptr;
@@ -130,7 +130,7 @@ void bank_register(RegisterFn fn) {
   KR_REG(fn, "PokeFloat%bank%offset#value", pokeFloat);
   KR_REG(fn, "%ReadBytes%bank%file%offset%count", readBytes);
   KR_REG(fn, "%WriteBytes%bank%file%offset%count", writeBytes);
-  KR_REG(fn, "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", callDll);
+  KR_REG(fn, "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", callDLL);
 }
 
 bool bank_create() { return true; }

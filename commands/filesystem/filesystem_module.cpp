@@ -33,9 +33,9 @@ int32_t openFile(StringObject* filename, FileStream::Mode mode) {
   return pointerToHandle(f);
 }
 
-int32_t openFileCmd(StringObject* filename) { return openFile(filename, FileStream::Mode::Update); }
-int32_t readFileCmd(StringObject* filename) { return openFile(filename, FileStream::Mode::Read); }
-int32_t writeFileCmd(StringObject* filename) { return openFile(filename, FileStream::Mode::Write); }
+int32_t openFileCommand(StringObject* filename) { return openFile(filename, FileStream::Mode::Update); }
+int32_t readFile(StringObject* filename) { return openFile(filename, FileStream::Mode::Read); }
+int32_t writeFile(StringObject* filename) { return openFile(filename, FileStream::Mode::Write); }
 
 // A handle that is no longer open (a second CloseFile) is ignored outside debug mode rather than
 // freed twice.
@@ -99,9 +99,9 @@ void deleteFile(StringObject* file) {
 }  // namespace
 
 void filesystem_register(RegisterFn fn) {
-  KR_REG(fn, "%OpenFile$filename", openFileCmd);
-  KR_REG(fn, "%ReadFile$filename", readFileCmd);
-  KR_REG(fn, "%WriteFile$filename", writeFileCmd);
+  KR_REG(fn, "%OpenFile$filename", openFileCommand);
+  KR_REG(fn, "%ReadFile$filename", readFile);
+  KR_REG(fn, "%WriteFile$filename", writeFile);
   KR_REG(fn, "CloseFile%file_stream", closeFile);
   KR_REG(fn, "%FilePos%file_stream", filePos);
   KR_REG(fn, "%SeekFile%file_stream%pos", seekFile);

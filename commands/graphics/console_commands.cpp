@@ -13,26 +13,26 @@ KeyboardDevice* keyboard() {
   return input ? input->keyboard() : nullptr;
 }
 
-void cmdWrite(StringObject* s) {
+void writeCommand(StringObject* s) {
   StrArg text(s);
   consoleWrite(text.view(), false);
 }
 
-void cmdPrint(StringObject* s) {
+void print(StringObject* s) {
   StrArg text(s);
   consoleWrite(text.view(), true);
 }
 
-StringObject* cmdInput(StringObject* prompt) {
+StringObject* input(StringObject* prompt) {
   StrArg p(prompt);
   std::string line = consoleInput(p.view());
   return newString(line);
 }
 
-void cmdLocate(int32_t x, int32_t y) { consoleLocate(x, y); }
+void locate(int32_t x, int32_t y) { consoleLocate(x, y); }
 
-void cmdShowPointer() { currentPlatform->setPointerVisible(true); }
-void cmdHidePointer() { currentPlatform->setPointerVisible(false); }
+void showPointer() { currentPlatform->setPointerVisible(true); }
+void hidePointer() { currentPlatform->setPointerVisible(false); }
 
 }  // namespace
 
@@ -54,10 +54,10 @@ const ConsoleEvents platformConsoleEvents = {
 };
 
 void consoleCommands_register(RegisterFn fn) {
-  KR_REG(fn, "Write$string", cmdWrite);
-  KR_REG(fn, "Print$string=\"\"", cmdPrint);
-  KR_REG(fn, "$Input$prompt=\"\"", cmdInput);
-  KR_REG(fn, "Locate%x%y", cmdLocate);
-  KR_REG(fn, "ShowPointer", cmdShowPointer);
-  KR_REG(fn, "HidePointer", cmdHidePointer);
+  KR_REG(fn, "Write$string", writeCommand);
+  KR_REG(fn, "Print$string=\"\"", print);
+  KR_REG(fn, "$Input$prompt=\"\"", input);
+  KR_REG(fn, "Locate%x%y", locate);
+  KR_REG(fn, "ShowPointer", showPointer);
+  KR_REG(fn, "HidePointer", hidePointer);
 }

@@ -15,20 +15,20 @@ Font* fontArg(int32_t handle) {
   return f;
 }
 
-int32_t cmdLoadFont(StringObject* name, int32_t height, int32_t bold, int32_t italic, int32_t underline) {
+int32_t loadFontCommand(StringObject* name, int32_t height, int32_t bold, int32_t italic, int32_t underline) {
   StrArg n(name);
   if (!gfxState.graphics) return 0;
   int style = (bold ? kFontBold : 0) | (italic ? kFontItalic : 0) | (underline ? kFontUnderline : 0);
   return pointerToHandle(loadFont(*gfxState.graphics, n.view(), height, style));
 }
 
-void cmdSetFont(int32_t handle) {
+void setFont(int32_t handle) {
   Font* f = fontArg(handle);
   gfxState.currentFont = f;
   if (gfxState.currentBuffer) gfxState.currentBuffer->font = f;
 }
 
-void cmdFreeFont(int32_t handle) {
+void freeFontCommand(int32_t handle) {
   Font* f = fontArg(handle);
   Graphics* g = gfxState.graphics;
   if (!g || !isFont(*g, f)) return;
@@ -39,17 +39,17 @@ void cmdFreeFont(int32_t handle) {
   freeFont(*g, f);
 }
 
-int32_t cmdFontWidth() { return gfxState.currentFont ? gfxState.currentFont->maxWidth : 0; }
-int32_t cmdFontHeight() { return gfxState.currentFont ? gfxState.currentFont->height : 0; }
+int32_t fontWidth() { return gfxState.currentFont ? gfxState.currentFont->maxWidth : 0; }
+int32_t fontHeight() { return gfxState.currentFont ? gfxState.currentFont->height : 0; }
 
-int32_t cmdStringWidth(StringObject* s) {
+int32_t stringWidth(StringObject* s) {
   StrArg text(s);
   return gfxState.currentFont ? gfxState.currentFont->stringWidth(text.view()) : 0;
 }
 
-int32_t cmdStringHeight(StringObject* s) {
+int32_t stringHeight(StringObject* s) {
   StrArg text(s);
-  return cmdFontHeight();
+  return fontHeight();
 }
 
 // Moves a coordinate back by half a size; near the ends of the integer range the text lies off the
@@ -58,7 +58,7 @@ int32_t centredOn(int32_t at, int32_t size) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} - size / 2, INT32_MIN, INT32_MAX));
 }
 
-void cmdText(int32_t x, int32_t y, StringObject* s, int32_t centreX, int32_t centreY) {
+void text(int32_t x, int32_t y, StringObject* s, int32_t centreX, int32_t centreY) {
   StrArg text(s);
   Canvas* c = gfxState.currentBuffer;
   Font* f = gfxState.currentFont;
@@ -71,12 +71,12 @@ void cmdText(int32_t x, int32_t y, StringObject* s, int32_t centreX, int32_t cen
 }  // namespace
 
 void fontCommands_register(RegisterFn fn) {
-  KR_REG(fn, "%LoadFont$fontname%height=12%bold=0%italic=0%underline=0", cmdLoadFont);
-  KR_REG(fn, "SetFont%font", cmdSetFont);
-  KR_REG(fn, "FreeFont%font", cmdFreeFont);
-  KR_REG(fn, "%FontWidth", cmdFontWidth);
-  KR_REG(fn, "%FontHeight", cmdFontHeight);
-  KR_REG(fn, "%StringWidth$string", cmdStringWidth);
-  KR_REG(fn, "%StringHeight$string", cmdStringHeight);
-  KR_REG(fn, "Text%x%y$text%centre_x=0%centre_y=0", cmdText);
+  KR_REG(fn, "%LoadFont$fontname%height=12%bold=0%italic=0%underline=0", loadFontCommand);
+  KR_REG(fn, "SetFont%font", setFont);
+  KR_REG(fn, "FreeFont%font", freeFontCommand);
+  KR_REG(fn, "%FontWidth", fontWidth);
+  KR_REG(fn, "%FontHeight", fontHeight);
+  KR_REG(fn, "%StringWidth$string", stringWidth);
+  KR_REG(fn, "%StringHeight$string", stringHeight);
+  KR_REG(fn, "Text%x%y$text%centre_x=0%centre_y=0", text);
 }

@@ -24,6 +24,7 @@ bool graphics_create() {
   freeAllImages();
   gfxState.autoMidHandle = false;
   setConsoleEvents(&platformConsoleEvents);
+  setConsoleDisplayOpener([] { openGraphicsCommand(400, 300, 0, 2); });
   Graphics* g = currentPlatform ? currentPlatform->openGraphics(400, 300, 0, 0, 1) : nullptr;
   if (!g) return false;
   gfxState.graphics = g;
@@ -43,4 +44,5 @@ void graphics_destroy() {
   gfxState.currentBuffer = nullptr;
   gfxState.currentFont = nullptr;
   setConsoleEvents(nullptr);
+  setConsoleDisplayOpener(nullptr);
 }

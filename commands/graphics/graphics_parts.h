@@ -12,6 +12,11 @@ void fontCommands_register(RegisterFn fn);       // fonts and Text (8)
 void consoleCommands_register(RegisterFn fn);    // Print, Write, Input, Locate, pointer (6)
 void movieCommands_register(RegisterFn fn);      // movies (6)
 
+// The Graphics command: opens a display (mode 0 by the debug flag, 1 full screen, 2 window, 3 scaled
+// window). Raises "Illegal Graphics mode" or "Unable to set graphics mode". The text console has it
+// open 400, 300, 0, 2 when the program prints before opening a display (display_commands.cpp).
+void openGraphicsCommand(int width, int height, int depth, int mode);
+
 // The console's view of the event loop and the keyboard (console_commands.cpp).
 struct ConsoleEvents;
 extern const ConsoleEvents platformConsoleEvents;

@@ -17,7 +17,7 @@ void transform(int32_t image, float a, float b, float c, float d) {
   transformImage(*gfxState.graphics, *handleToPointer<Image>(image), m, gfxState.tformFilter);
 }
 
-void tformImage(int32_t image, float a, float b, float c, float d) { transform(image, a, b, c, d); }
+void tFormImage(int32_t image, float a, float b, float c, float d) { transform(image, a, b, c, d); }
 
 void scaleImage(int32_t image, float xscale, float yscale) { transform(image, xscale, 0.0f, 0.0f, yscale); }
 
@@ -36,14 +36,14 @@ void rotateImage(int32_t image, float angle) {
   transform(image, cs, sn, -sn, cs);
 }
 
-void tformFilter(int32_t enable) { gfxState.tformFilter = enable != 0; }
+void tFormFilter(int32_t enable) { gfxState.tformFilter = enable != 0; }
 
 }  // namespace
 
 void transformCommands_register(RegisterFn fn) {
-  KR_REG(fn, "TFormImage%image#a#b#c#d", tformImage);
+  KR_REG(fn, "TFormImage%image#a#b#c#d", tFormImage);
   KR_REG(fn, "ScaleImage%image#xscale#yscale", scaleImage);
   KR_REG(fn, "ResizeImage%image#width#height", resizeImage);
   KR_REG(fn, "RotateImage%image#angle", rotateImage);
-  KR_REG(fn, "TFormFilter%enable", tformFilter);
+  KR_REG(fn, "TFormFilter%enable", tFormFilter);
 }

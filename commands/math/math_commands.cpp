@@ -20,68 +20,68 @@ float toDegrees(double radians) { return static_cast<float>(radians * kRadiansTo
 
 }  // namespace
 
-float cmdSin(float degrees) {
+float sinCommand(float degrees) {
   FullX87Precision full;
   return static_cast<float>(std::sin(toRadians(degrees)));
 }
 
-float cmdCos(float degrees) {
+float cosCommand(float degrees) {
   FullX87Precision full;
   return static_cast<float>(std::cos(toRadians(degrees)));
 }
 
-float cmdTan(float degrees) {
+float tanCommand(float degrees) {
   FullX87Precision full;
   return static_cast<float>(std::tan(toRadians(degrees)));
 }
 
-float cmdASin(float value) {
+float aSin(float value) {
   FullX87Precision full;
   return toDegrees(std::asin(static_cast<double>(value)));
 }
 
-float cmdACos(float value) {
+float aCos(float value) {
   FullX87Precision full;
   return toDegrees(std::acos(static_cast<double>(value)));
 }
 
-float cmdATan(float value) {
+float aTan(float value) {
   FullX87Precision full;
   return toDegrees(std::atan2(static_cast<double>(value), 1.0));
 }
 
-float cmdATan2(float y, float x) {
+float aTan2(float y, float x) {
   FullX87Precision full;
   return toDegrees(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }
 
-float cmdSqr(float value) {
+float sqr(float value) {
   FullX87Precision full;
   return static_cast<float>(std::sqrt(static_cast<double>(value)));
 }
 
-float cmdFloor(float value) {
+float floorCommand(float value) {
   FullX87Precision full;
   return static_cast<float>(std::floor(static_cast<double>(value)));
 }
 
-float cmdCeil(float value) {
+float ceilCommand(float value) {
   FullX87Precision full;
   return static_cast<float>(std::ceil(static_cast<double>(value)));
 }
 
-float cmdExp(float value) {
+float expCommand(float value) {
   FullX87Precision full;
   return static_cast<float>(std::exp(static_cast<double>(value)));
 }
 
 // The logarithms go through log2 and the constant factor, as the processor's own instruction does.
-float cmdLog(float value) {
+float logCommand(float value) {
   FullX87Precision full;
   return static_cast<float>(kLn2 * std::log2(static_cast<double>(value)));
 }
 
-float cmdLog10(float value) {
+float log10Command(float value) {
   FullX87Precision full;
   return static_cast<float>(kLog10Of2 * std::log2(static_cast<double>(value)));
 }

@@ -4,22 +4,22 @@
 #include "runtime/modules.h"
 
 void math_register(RegisterFn fn) {
-  KR_REG(fn, "#Sin#degrees", cmdSin);
-  KR_REG(fn, "#Cos#degrees", cmdCos);
-  KR_REG(fn, "#Tan#degrees", cmdTan);
-  KR_REG(fn, "#ASin#float", cmdASin);
-  KR_REG(fn, "#ACos#float", cmdACos);
-  KR_REG(fn, "#ATan#float", cmdATan);
-  KR_REG(fn, "#ATan2#floata#floatb", cmdATan2);
-  KR_REG(fn, "#Sqr#float", cmdSqr);
-  KR_REG(fn, "#Floor#float", cmdFloor);
-  KR_REG(fn, "#Ceil#float", cmdCeil);
-  KR_REG(fn, "#Exp#float", cmdExp);
-  KR_REG(fn, "#Log#float", cmdLog);
-  KR_REG(fn, "#Log10#float", cmdLog10);
-  KR_REG(fn, "#Rnd#from#to=0", cmdRnd);
-  KR_REG(fn, "%Rand%from%to=1", cmdRand);
-  KR_REG(fn, "SeedRnd%seed", cmdSeedRnd);
+  KR_REG(fn, "#Sin#degrees", sinCommand);
+  KR_REG(fn, "#Cos#degrees", cosCommand);
+  KR_REG(fn, "#Tan#degrees", tanCommand);
+  KR_REG(fn, "#ASin#float", aSin);
+  KR_REG(fn, "#ACos#float", aCos);
+  KR_REG(fn, "#ATan#float", aTan);
+  KR_REG(fn, "#ATan2#floata#floatb", aTan2);
+  KR_REG(fn, "#Sqr#float", sqr);
+  KR_REG(fn, "#Floor#float", floorCommand);
+  KR_REG(fn, "#Ceil#float", ceilCommand);
+  KR_REG(fn, "#Exp#float", expCommand);
+  KR_REG(fn, "#Log#float", logCommand);
+  KR_REG(fn, "#Log10#float", log10Command);
+  KR_REG(fn, "#Rnd#from#to=0", rnd);
+  KR_REG(fn, "%Rand%from%to=1", randCommand);
+  KR_REG(fn, "SeedRnd%seed", seedRnd);
 }
 
 bool math_create() {

@@ -59,8 +59,8 @@ void resetRandomState() { state = kInitialRandomState; }
 
 int32_t randomState() { return state; }
 
-float cmdRnd(float from, float to) { return scaleRandom(from, to, step()); }
+float rnd(float from, float to) { return scaleRandom(from, to, step()); }
 
-int32_t cmdRand(int32_t from, int32_t to) { return pickRandom(from, to, step()); }
+int32_t randCommand(int32_t from, int32_t to) { return pickRandom(from, to, step()); }
 
-void cmdSeedRnd(int32_t seed) { state = seededRandomState(seed); }
+void seedRnd(int32_t seed) { state = seededRandomState(seed); }

@@ -23,6 +23,6 @@ void resetRandomState();
 int32_t randomState();
 
 // The commands.
-float cmdRnd(float from, float to);
-int32_t cmdRand(int32_t from, int32_t to);
-void cmdSeedRnd(int32_t seed);
+float rnd(float from, float to);
+int32_t randCommand(int32_t from, int32_t to);
+void seedRnd(int32_t seed);

@@ -27,7 +27,7 @@ int32_t startNetGame() {
 int32_t hostNetGame(StringObject* gameName) {
   StrArg name(gameName);
   requireNotStarted();
-  auto session = net::createSessionService();
+  auto session = newSession();
   int32_t result = 0;
   if (session->host(name.view())) {
     multiplay.session = std::move(session);
@@ -39,7 +39,7 @@ int32_t hostNetGame(StringObject* gameName) {
 int32_t joinNetGame(StringObject* gameName, StringObject* ipAddress) {
   StrArg name(gameName), address(ipAddress);
   requireNotStarted();
-  auto session = net::createSessionService();
+  auto session = newSession();
   int32_t result = 0;
   if (session->join(name.view(), address.view())) {
     multiplay.session = std::move(session);

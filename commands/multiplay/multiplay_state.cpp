@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "net/session/session_backend.h"
+#include "platform/platform_runtime.h"
+
 MultiplayState multiplay;
 
 NetPlayer* findNetPlayer(uint32_t id) {
@@ -54,3 +57,7 @@ int32_t finishStart(int32_t result) {
 }
 
 size_t multiplaySendBufferCapacity() { return multiplay.sendBuffer.capacity; }
+
+std::unique_ptr<net::SessionService> newSession() {
+  return net::createSessionService(*currentPlatform->backends.sessions);
+}

@@ -11,6 +11,9 @@
 
 #include "net/session/session_service.h"
 
+// A new session on the run's session backend (chosen when the run started).
+std::unique_ptr<net::SessionService> newSession();
+
 struct NetPlayer {
   uint32_t id;
   std::string name;

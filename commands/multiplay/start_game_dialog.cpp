@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "commands/multiplay/multiplay_state.h"
 #include "gfx/canvas.h"
 #include "gfx/font.h"
 #include "gfx/graphics.h"
@@ -82,7 +83,7 @@ int32_t runStartGameDialog(std::unique_ptr<net::SessionService>& session) {
   g.backBuffer->font = net::loadDialogFont(g);
   SDL_Window* owner = window->window();
   net::StartGameDialogModel model(
-      net::createSessionService,
+      newSession,
       [owner](const net::MessageBoxRequest& r) {
         showMessageBox(r.caption.c_str(), r.text.c_str(), BoxButtons::Ok,
                        r.information ? BoxIcon::None : BoxIcon::Warning, owner);

@@ -130,9 +130,10 @@ void sockets_register(RegisterFn fn) {
   KR_REG(fn, "TCPTimeouts%read_millis%accept_millis", tcpTimeouts);
 }
 
-// A machine without networking still runs programs: the inert backend makes every creation give 0.
+// The run's socket backend (chosen when the run started): on a machine without networking the inert
+// one, which makes every creation give 0 while programs still run.
 bool sockets_create() {
-  sockets = std::make_unique<SocketRegistry>(openSocketApi(), pumpEvents);
+  sockets = std::make_unique<SocketRegistry>(currentPlatform->backends.sockets, pumpEvents);
   return true;
 }
 

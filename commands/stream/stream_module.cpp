@@ -25,7 +25,7 @@ T readValue(int32_t stream, int width) {
 
 void writeValue(int32_t stream, uint32_t bits, int width) { streamArg(stream)->write(&bits, width); }
 
-int32_t eofCmd(int32_t stream) { return streamArg(stream)->eof(); }
+int32_t eof(int32_t stream) { return streamArg(stream)->eof(); }
 int32_t readAvail(int32_t stream) { return streamArg(stream)->avail(); }
 int32_t readByte(int32_t stream) { return readValue<int32_t>(stream, 1); }
 int32_t readShort(int32_t stream) { return readValue<int32_t>(stream, 2); }
@@ -117,7 +117,7 @@ void copyStream(int32_t source, int32_t dest, int32_t bufferSize) {
 }  // namespace
 
 void stream_register(RegisterFn fn) {
-  KR_REG(fn, "%Eof%stream", eofCmd);
+  KR_REG(fn, "%Eof%stream", eof);
   KR_REG(fn, "%ReadAvail%stream", readAvail);
   KR_REG(fn, "%ReadByte%stream", readByte);
   KR_REG(fn, "%ReadShort%stream", readShort);

@@ -6,7 +6,7 @@
 #include "commands/string/string_edit.h"
 #include "commands/string/string_errors.h"
 
-StringObject* cmdString(StringObject* text, int32_t repeat) {
+StringObject* string(StringObject* text, int32_t repeat) {
   StrArg arg(text);
   std::string_view unit = arg.view();
   if (repeat <= 0 || unit.empty()) return newString();
@@ -19,7 +19,7 @@ StringObject* cmdString(StringObject* text, int32_t repeat) {
   return takeScratch(nullptr);
 }
 
-int32_t cmdInstr(StringObject* text, StringObject* find, int32_t from) {
+int32_t instr(StringObject* text, StringObject* find, int32_t from) {
   if (from < 1) raiseError(kMustBeGreaterThanZero);
   StrArg haystack(text), needle(find);
   // An empty needle is found at the start position itself while that lies at most one past the end.
@@ -30,7 +30,7 @@ int32_t cmdInstr(StringObject* text, StringObject* find, int32_t from) {
 // Replaces every occurrence of `from`, left to right. Replacement text is never searched again, so the
 // scan goes over the original text only. An empty `from` would be found at every position without end:
 // the string is then returned unchanged.
-StringObject* cmdReplace(StringObject* text, StringObject* from, StringObject* to) {
+StringObject* replace(StringObject* text, StringObject* from, StringObject* to) {
   StrArg pattern(from), replacement(to);
   std::string_view source = view(text), what = pattern.view(), with = replacement.view();
   if (what.empty()) return text;

@@ -25,20 +25,20 @@ StringObject* shiftCase(StringObject* s) {
 
 }  // namespace
 
-StringObject* cmdLeft(StringObject* s, int32_t count) {
+StringObject* left(StringObject* s, int32_t count) {
   if (count < 0) raiseError(kMustBePositive);
   keepBytes(s, 0, std::min<size_t>(count, sizeOf(s)));
   return s;
 }
 
-StringObject* cmdRight(StringObject* s, int32_t count) {
+StringObject* right(StringObject* s, int32_t count) {
   if (count < 0) raiseError(kMustBePositive);
   size_t length = std::min<size_t>(count, sizeOf(s));
   keepBytes(s, sizeOf(s) - length, length);
   return s;
 }
 
-StringObject* cmdMid(StringObject* s, int32_t start, int32_t count) {
+StringObject* mid(StringObject* s, int32_t start, int32_t count) {
   if (start < 1) raiseError(kMustBeGreaterThanZero);
   size_t offset = std::min<size_t>(static_cast<size_t>(start) - 1, sizeOf(s));
   size_t rest = sizeOf(s) - offset;
@@ -46,11 +46,11 @@ StringObject* cmdMid(StringObject* s, int32_t start, int32_t count) {
   return s;
 }
 
-StringObject* cmdUpper(StringObject* s) { return shiftCase<'a', 'z', 'A' - 'a'>(s); }
+StringObject* upper(StringObject* s) { return shiftCase<'a', 'z', 'A' - 'a'>(s); }
 
-StringObject* cmdLower(StringObject* s) { return shiftCase<'A', 'Z', 'a' - 'A'>(s); }
+StringObject* lower(StringObject* s) { return shiftCase<'A', 'Z', 'a' - 'A'>(s); }
 
-StringObject* cmdTrim(StringObject* s) {
+StringObject* trim(StringObject* s) {
   std::string_view text = view(s);
   size_t first = 0, end = text.size();
   while (first < end && !keptByTrim(text[first])) ++first;
@@ -59,7 +59,7 @@ StringObject* cmdTrim(StringObject* s) {
   return s;
 }
 
-StringObject* cmdLSet(StringObject* s, int32_t size) {
+StringObject* lSet(StringObject* s, int32_t size) {
   if (size < 0) raiseError(kMustBePositive);
   size_t field = static_cast<size_t>(size);
   if (field <= sizeOf(s)) {
@@ -72,7 +72,7 @@ StringObject* cmdLSet(StringObject* s, int32_t size) {
   return takeScratch(s);
 }
 
-StringObject* cmdRSet(StringObject* s, int32_t size) {
+StringObject* rSet(StringObject* s, int32_t size) {
   if (size < 0) raiseError(kMustBePositive);
   size_t field = static_cast<size_t>(size);
   if (field <= sizeOf(s)) {

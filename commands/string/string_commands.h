@@ -5,21 +5,21 @@
 
 #include "core/strings.h"
 
-StringObject* cmdString(StringObject* text, int32_t repeat);
-StringObject* cmdLeft(StringObject* text, int32_t count);
-StringObject* cmdRight(StringObject* text, int32_t count);
-StringObject* cmdReplace(StringObject* text, StringObject* from, StringObject* to);
-int32_t cmdInstr(StringObject* text, StringObject* find, int32_t from);
-StringObject* cmdMid(StringObject* text, int32_t start, int32_t count);
-StringObject* cmdUpper(StringObject* text);
-StringObject* cmdLower(StringObject* text);
-StringObject* cmdTrim(StringObject* text);
-StringObject* cmdLSet(StringObject* text, int32_t size);
-StringObject* cmdRSet(StringObject* text, int32_t size);
-StringObject* cmdChr(int32_t ascii);
-int32_t cmdAsc(StringObject* text);
-int32_t cmdLen(StringObject* text);
-StringObject* cmdHex(int32_t value);
-StringObject* cmdBin(int32_t value);
-StringObject* cmdCurrentDate();
-StringObject* cmdCurrentTime();
+StringObject* string(StringObject* text, int32_t repeat);
+StringObject* left(StringObject* text, int32_t count);
+StringObject* right(StringObject* text, int32_t count);
+StringObject* replace(StringObject* text, StringObject* from, StringObject* to);
+int32_t instr(StringObject* text, StringObject* find, int32_t from);
+StringObject* mid(StringObject* text, int32_t start, int32_t count);
+StringObject* upper(StringObject* text);
+StringObject* lower(StringObject* text);
+StringObject* trim(StringObject* text);
+StringObject* lSet(StringObject* text, int32_t size);
+StringObject* rSet(StringObject* text, int32_t size);
+StringObject* chr(int32_t ascii);
+int32_t asc(StringObject* text);
+int32_t len(StringObject* text);
+StringObject* hex(int32_t value);
+StringObject* bin(int32_t value);
+StringObject* currentDate();
+StringObject* currentTime();

@@ -5,17 +5,17 @@
 
 #include "commands/string/string_commands.h"
 
-StringObject* cmdChr(int32_t ascii) {
+StringObject* chr(int32_t ascii) {
   char c = static_cast<char>(ascii & 0xFF);
   return newString(&c, 1);
 }
 
-int32_t cmdAsc(StringObject* text) {
+int32_t asc(StringObject* text) {
   StrArg arg(text);
   return arg.view().empty() ? -1 : static_cast<unsigned char>(arg.view()[0]);
 }
 
-int32_t cmdLen(StringObject* text) {
+int32_t len(StringObject* text) {
   StrArg arg(text);
   return static_cast<int32_t>(arg.view().size());
 }
@@ -45,10 +45,10 @@ StringObject* localTimeAs(const char* format) {
 
 }  // namespace
 
-StringObject* cmdHex(int32_t value) { return digitsOf<4>(value); }
+StringObject* hex(int32_t value) { return digitsOf<4>(value); }
 
-StringObject* cmdBin(int32_t value) { return digitsOf<1>(value); }
+StringObject* bin(int32_t value) { return digitsOf<1>(value); }
 
-StringObject* cmdCurrentDate() { return localTimeAs("%d %b %Y"); }
+StringObject* currentDate() { return localTimeAs("%d %b %Y"); }
 
-StringObject* cmdCurrentTime() { return localTimeAs("%H:%M:%S"); }
+StringObject* currentTime() { return localTimeAs("%H:%M:%S"); }

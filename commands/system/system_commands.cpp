@@ -33,7 +33,7 @@ void appTitle(StringObject* title, StringObject* closePrompt) {
   currentPlatform->setTitle(t.c_str(), p.c_str());
 }
 
-void runtimeErrorCommand(StringObject* message) {
+void runtimeError(StringObject* message) {
   {
     StrArg m(message);
     std::string_view text = m.view();
@@ -109,12 +109,12 @@ void debugLog(StringObject* text) {
 
 // The debug hooks. The statement hook also handles events, which is how a host stops, resumes or ends
 // a program between any two statements.
-void debugStmt(int32_t a, int32_t b) {
+void krDebugStmt(int32_t a, int32_t b) {
   currentPlatform->debugStmt(a, b);
   pollOrEnd();
 }
-void debugEnter(int32_t a, int32_t b, int32_t c) { currentPlatform->debugEnter(a, b, c); }
-void debugLeave() { currentPlatform->debugLeave(); }
+void krDebugEnter(int32_t a, int32_t b, int32_t c) { currentPlatform->debugEnter(a, b, c); }
+void krDebugLeave() { currentPlatform->debugLeave(); }
 
 }  // namespace
 
@@ -122,7 +122,7 @@ void system_register(RegisterFn fn) {
   KR_REG(fn, "End", end);
   KR_REG(fn, "Stop", stop);
   KR_REG(fn, "AppTitle$title$close_prompt=\"\"", appTitle);
-  KR_REG(fn, "RuntimeError$message", runtimeErrorCommand);
+  KR_REG(fn, "RuntimeError$message", runtimeError);
   KR_REG(fn, "ExecFile$command", execFile);
   KR_REG(fn, "Delay%millisecs", delay);
   KR_REG(fn, "%MilliSecs", milliSecs);
@@ -134,7 +134,7 @@ void system_register(RegisterFn fn) {
   KR_REG(fn, "%WaitTimer%timer", waitTimer);
   KR_REG(fn, "FreeTimer%timer", freeTimer);
   KR_REG(fn, "DebugLog$text", debugLog);
-  KR_REG(fn, "_krDebugStmt", debugStmt);
-  KR_REG(fn, "_krDebugEnter", debugEnter);
-  KR_REG(fn, "_krDebugLeave", debugLeave);
+  KR_REG(fn, "_krDebugStmt", krDebugStmt);
+  KR_REG(fn, "_krDebugEnter", krDebugEnter);
+  KR_REG(fn, "_krDebugLeave", krDebugLeave);
 }

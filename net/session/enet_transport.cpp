@@ -30,11 +30,6 @@ ENetAddress toEnet(Endpoint e) {
   return a;
 }
 
-void initialiseOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { enet_initialize(); });
-}
-
 class Servicing {
  public:
   explicit Servicing(EnetTransport* t) : saved_(servicing) { servicing = t; }
@@ -46,7 +41,14 @@ class Servicing {
 
 }  // namespace
 
-EnetTransport::EnetTransport() { initialiseOnce(); }
+bool startEnet() {
+  static std::once_flag once;
+  static bool started = false;
+  std::call_once(once, [] { started = enet_initialize() == 0; });
+  return started;
+}
+
+EnetTransport::EnetTransport() { startEnet(); }
 
 EnetTransport::~EnetTransport() { shutdown(); }
 

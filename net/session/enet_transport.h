@@ -15,6 +15,9 @@ struct _ENetPeer;
 
 namespace net {
 
+// Starts ENet once per process; whether it started.
+bool startEnet();
+
 class EnetTransport final : public Transport {
  public:
   EnetTransport();

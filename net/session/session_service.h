@@ -72,7 +72,8 @@ class SessionService {
   virtual uint32_t refusedPackets() = 0;
 };
 
-// The one place that chooses the network under sessions: ENet over UDP.
+// A session over ENet, for code that runs outside a run (tests, benchmarks). A run's commands make
+// their sessions on the backend the run chose (session_backend.h).
 std::unique_ptr<SessionService> createSessionService();
 
 }  // namespace net

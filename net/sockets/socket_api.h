@@ -6,6 +6,7 @@
 // window's events keep flowing during long waits.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SocketAddress {
@@ -64,8 +65,8 @@ class SocketApi {
   virtual SocketAddress peerAddress(int socket) = 0;
 };
 
-// The backend for this machine: BSD sockets, or the inert one where no socket can be made. The caller
-// owns the result.
-SocketApi* openSocketApi();
-// The inert backend on its own (every operation fails, lookUp finds nothing).
+// The two backends, chosen when a run starts (platform/backends.cpp); the caller owns the result.
+// BSD sockets: null, with the reason in `reason`, where no socket can be made.
+SocketApi* openPosixSocketApi(std::string& reason);
+// The inert backend (every operation fails, lookUp finds nothing), so that programs still run.
 SocketApi* openNullSocketApi();

@@ -19,10 +19,9 @@ SocketRegistry::SocketRegistry(SocketApi* api, void (*pumpEvents)()) {
 }
 
 SocketRegistry::~SocketRegistry() {
-  while (!udp_.empty()) close(*udp_.begin());
-  while (!tcp_.empty()) close(*tcp_.begin());
-  while (!servers_.empty()) close(*servers_.begin());
-  delete context_.api;
+  while (!udp_.empty()) close(udp_.any());
+  while (!tcp_.empty()) close(tcp_.any());
+  while (!servers_.empty()) close(servers_.any());
 }
 
 int SocketRegistry::lookUpHost(std::string_view name) {
@@ -36,7 +35,7 @@ int SocketRegistry::lookUpHost(std::string_view name) {
 UdpStream* SocketRegistry::createUdp(int port) {
   if (!networkReady()) return nullptr;
   UdpStream* s = UdpStream::create(context_, portOf(port));
-  if (s) udp_.insert(s);
+  if (s) udp_.add(s);
   return s;
 }
 
@@ -52,33 +51,33 @@ TcpStream* SocketRegistry::openTcp(std::string_view server, int serverPort, int 
     ip = found.front();
   }
   TcpStream* s = TcpStream::connect(context_, {ip, portOf(serverPort)}, portOf(localPort));
-  if (s) tcp_.insert(s);
+  if (s) tcp_.add(s);
   return s;
 }
 
 TcpServer* SocketRegistry::createServer(int port) {
   TcpServer* s = TcpServer::create(context_, portOf(port));
-  if (s) servers_.insert(s);
+  if (s) servers_.add(s);
   return s;
 }
 
 TcpStream* SocketRegistry::accept(TcpServer* server) {
   TcpStream* s = server->accept();
-  if (s) tcp_.insert(s);
+  if (s) tcp_.add(s);
   return s;
 }
 
 void SocketRegistry::close(UdpStream* s) {
-  if (udp_.erase(s)) delete s;
+  if (udp_.remove(s)) delete s;
 }
 
 void SocketRegistry::close(TcpStream* s) {
-  if (tcp_.erase(s)) delete s;
+  if (tcp_.remove(s)) delete s;
 }
 
 // The accepted streams die with their server, so their handles leave the live set first.
 void SocketRegistry::close(TcpServer* s) {
-  if (!servers_.erase(s)) return;
-  for (TcpStream* a : s->accepted()) tcp_.erase(a);
+  if (!servers_.remove(s)) return;
+  for (TcpStream* a : s->accepted()) tcp_.remove(a);
   delete s;
 }

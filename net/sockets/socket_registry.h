@@ -2,11 +2,11 @@
 // and the ordered sets of live UDP streams, TCP streams and TCP servers (the handles that are valid).
 #pragma once
 #include <cstdint>
-#include <set>
 #include <string_view>
 #include <vector>
 
 #include "net/sockets/socket_context.h"
+#include "runtime/handle_registry.h"
 
 class UdpStream;
 class TcpStream;
@@ -14,7 +14,8 @@ class TcpServer;
 
 class SocketRegistry {
  public:
-  // Takes the backend; `pumpEvents` is called between the slices of long waits.
+  // Uses the run's backend (which outlives the registry); `pumpEvents` is called between the slices
+  // of long waits.
   SocketRegistry(SocketApi* api, void (*pumpEvents)());
   // Closes every UDP stream, then every TCP stream, then every TCP server: accepted streams are gone
   // before their servers close.
@@ -34,9 +35,9 @@ class SocketRegistry {
   TcpServer* createServer(int port);
   TcpStream* accept(TcpServer* server);
 
-  bool isUdp(UdpStream* s) const { return udp_.count(s) != 0; }
-  bool isTcp(TcpStream* s) const { return tcp_.count(s) != 0; }
-  bool isServer(TcpServer* s) const { return servers_.count(s) != 0; }
+  bool isUdp(UdpStream* s) const { return udp_.contains(s); }
+  bool isTcp(TcpStream* s) const { return tcp_.contains(s); }
+  bool isServer(TcpServer* s) const { return servers_.contains(s); }
 
   // Each closes a live object and does nothing for anything else.
   void close(UdpStream* s);
@@ -46,7 +47,7 @@ class SocketRegistry {
  private:
   SocketContext context_;
   std::vector<uint32_t> hostAddresses_;
-  std::set<UdpStream*> udp_;
-  std::set<TcpStream*> tcp_;
-  std::set<TcpServer*> servers_;
+  HandleRegistry<UdpStream> udp_;
+  HandleRegistry<TcpStream> tcp_;
+  HandleRegistry<TcpServer> servers_;
 };

@@ -195,11 +195,13 @@ class PosixSocketApi final : public SocketApi {
 
 }  // namespace
 
-// BSD sockets where a datagram socket can be made (the probe stands in for starting a network
-// layer); the inert backend elsewhere, so that programs still run and their socket commands give 0.
-SocketApi* openSocketApi() {
+// BSD sockets where a datagram socket can be made (the probe stands in for starting a network layer).
+SocketApi* openPosixSocketApi(std::string& reason) {
   int probe = newSocket(SOCK_DGRAM);
-  if (probe < 0) return openNullSocketApi();
+  if (probe < 0) {
+    reason = std::strerror(errno);
+    return nullptr;
+  }
   ::close(probe);
   return new PosixSocketApi();
 }
