@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "files/file_system.h"
+#include "movie/movie_decoder.h"
 
 namespace {
 
@@ -58,10 +59,19 @@ Backends chooseBackends(void (*log)(const std::string& line)) {
   } else {
     b.files = new PosixFileSystem();
   }
+
+  if (backendForcedNull("movies")) {
+    b.movies = makeNullMovieDecoder().release();
+    log("movies: null backend (forced)");
+  } else {
+    b.movies = makeFfmpegMovieDecoder().release();
+  }
   return b;
 }
 
 void releaseBackends(Backends& b) {
   delete b.files;
   b.files = nullptr;
+  delete b.movies;
+  b.movies = nullptr;
 }

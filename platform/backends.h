@@ -4,6 +4,7 @@
 #include <string_view>
 
 class FileSystem;
+class MovieDecoder;
 
 struct Backends {
   // Video, window and events: SDL's video (a window, or SDL's dummy driver where there is no display)
@@ -11,6 +12,7 @@ struct Backends {
   // no window sends events.
   bool sdlVideo = false;
   FileSystem* files = nullptr;  // PosixFileSystem, or NullFileSystem
+  MovieDecoder* movies = nullptr;  // FFmpeg, or the null decoder that opens no movie
 };
 
 // Chooses every backend; `log` receives the reason for each null backend chosen.
