@@ -112,22 +112,30 @@ void FfmpegMovie::run() {
 // One piece of work: a picture into a spare canvas when there is one, else more of the file while the
 // sound needs it. kIdle when nothing is wanted now, kDone after the last picture.
 FfmpegMovie::Step FfmpegMovie::step() {
-  Canvas* spare = nullptr;
+  bool haveSpare;
   {
     std::lock_guard<std::mutex> g(lock_);
-    if (!spare_.empty()) spare = spare_.back();
+    haveSpare = !spare_.empty();
   }
-  if (spare) {
+  if (haveSpare) {
     int r = avcodec_receive_frame(in_.video, frame_);
     if (r == 0) {
+      // Only this thread takes spares, so the one seen above is still there; the program's thread may
+      // add more meanwhile, hence it is taken out of the list before it is written.
+      Canvas* spare;
+      {
+        std::lock_guard<std::mutex> g(lock_);
+        spare = spare_.back();
+        spare_.pop_back();
+      }
       const bool converted = convertPicture(frame_, *spare);
       const double t = pictureTime(frame_);
       av_frame_unref(frame_);
-      if (converted) {
-        std::lock_guard<std::mutex> g(lock_);
-        spare_.pop_back();
+      std::lock_guard<std::mutex> g(lock_);
+      if (converted)
         ready_.push_back(Ready{spare, t});
-      }
+      else
+        spare_.push_back(spare);
       return Step::kWorked;
     }
     if (r != AVERROR(EAGAIN) && (r == AVERROR_EOF || flushSent_)) return Step::kDone;

@@ -44,6 +44,8 @@ static void check(int depth) {
   _forigin(50, 50);
   _fviewport(0, 0, 10, 10);
   _fdrawmovie(m, 0, 0, -1, -1);
+  _forigin(0, 0);
+  _fviewport(0, 0, 640, 480);
   line = num(line, frameNumberAt(0, 0, 1) >= 0);
   line = num(line, black(150, 149));
   sayStr(line);
