@@ -10,7 +10,7 @@ namespace {
 // Containers that hold movies. Left out on purpose: picture and text readers (a PNG or a text file is
 // no movie), playlists and concatenations (they open other files), devices and generators.
 constexpr const char* kContainers =
-    "avi,mov,matroska,webm,ogg,mpeg,mpegts,mpegvideo,m4v,h264,hevc,flv,asf,ivf,nut,dv,rm,swf";
+    "avi,mov,matroska,webm,ogg,mpeg,mpegts,mpegvideo,m4v,h264,hevc,flv,asf,ivf,nut,dv,rm";
 
 // How long opening a file may take before it counts as broken.
 constexpr int64_t kOpenLimitNs = int64_t{10} * 1000000000;
