@@ -37,8 +37,9 @@ double cpuSeconds() {
 }
 
 bool makeMovie(const std::string& path, const char* codec) {
-  std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=640x480:rate=25 -frames:v " +
-                    std::to_string(kFrames) + " -c:v " + codec + " -pix_fmt yuv420p " + path;
+  std::string cmd =
+      "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=640x480:rate=25 -frames:v " +
+      std::to_string(kFrames) + " -c:v " + codec + " -pix_fmt yuv420p " + path;
   return std::system(cmd.c_str()) == 0;
 }
 
@@ -121,7 +122,8 @@ int main() {
     const char* codec;
     const char* file;
   } cases[] = {{"H.264", "libx264", "/h264.mp4"}, {"MPEG-4 Part 2", "mpeg4", "/mpeg4.avi"}};
-  std::printf("movie playback, 640 x 480 into a 32-bit buffer, %d frames (processor time per frame)\n", kFrames);
+  std::printf("movie playback, 640 x 480 into a 32-bit buffer, %d frames (processor time per frame)\n",
+              kFrames);
   for (const Case& c : cases) {
     const std::string path = std::string(dir) + c.file;
     if (!makeMovie(path, c.codec)) {
@@ -132,9 +134,10 @@ int main() {
     const double bare = bareDecode(path, frames);
     double draw = 0;
     const double ours = playMovie(path, draw);
-    std::printf("  %-14s DrawMovie playback %.2f ms/frame, decode + sws_scale alone %.2f ms/frame: %.2f x the time "
-                "(target <= 1.2)\n",
-                c.name, ours * 1e3, bare * 1e3, bare > 0 ? ours / bare : 0.0);
+    std::printf(
+        "  %-14s DrawMovie playback %.2f ms/frame, decode + sws_scale alone %.2f ms/frame: %.2f x the time "
+        "(target <= 1.2)\n",
+        c.name, ours * 1e3, bare * 1e3, bare > 0 ? ours / bare : 0.0);
     std::printf("  %-14s one DrawMovie call %.3f ms: %.1f %% of a 60 Hz frame\n", c.name, draw * 1e3,
                 draw / (1.0 / 60) * 100);
     unlink(path.c_str());

@@ -12,7 +12,8 @@ struct Backends {
   // no window sends events.
   bool sdlVideo = false;
   FileSystem* files = nullptr;  // PosixFileSystem, or NullFileSystem
-  MovieDecoder* movies = nullptr;  // FFmpeg, or the null decoder that opens no movie
+  // Movies: FFmpeg, or the null decoder that opens no movie.
+  MovieDecoder* movies = nullptr;
 };
 
 // Chooses every backend; `log` receives the reason for each null backend chosen.

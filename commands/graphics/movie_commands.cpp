@@ -26,7 +26,8 @@ int32_t cmdOpenMovie(StringObject* file) {
   if (!g || !currentPlatform || !currentPlatform->backends.movies) return 0;
   std::string_view n = name.view();
   if (n.empty() || n.find('\0') != std::string_view::npos) return 0;
-  std::unique_ptr<MovieFrames> frames = currentPlatform->backends.movies->open(resolvePath(n), g->format, runAudio);
+  std::unique_ptr<MovieFrames> frames =
+      currentPlatform->backends.movies->open(resolvePath(n), g->format, runAudio);
   return pointerToHandle(createMovie(*g, std::move(frames)));
 }
 

@@ -14,7 +14,8 @@ class FfmpegMovieDecoder : public MovieDecoder {
   // Damaged files are expected input: FFmpeg's complaints about them are not the program's output.
   FfmpegMovieDecoder() { av_log_set_level(AV_LOG_QUIET); }
 
-  std::unique_ptr<MovieFrames> open(const std::string& path, const PixelFormat& format, MovieAudio audio) override {
+  std::unique_ptr<MovieFrames> open(const std::string& path, const PixelFormat& format,
+                                    MovieAudio audio) override {
     auto movie = std::make_unique<FfmpegMovie>(audio);
     if (!movie->open(path, format)) return nullptr;
     return movie;

@@ -78,8 +78,8 @@ bool FfmpegInput::open(const std::string& path) {
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const AVStream* s = format->streams[i];
     const AVCodecParameters* p = s->codecpar;
-    if (p->codec_type == AVMEDIA_TYPE_VIDEO && videoIndex < 0 && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC) &&
-        plausibleSize(p->width, p->height))
+    if (p->codec_type == AVMEDIA_TYPE_VIDEO && videoIndex < 0 &&
+        !(s->disposition & AV_DISPOSITION_ATTACHED_PIC) && plausibleSize(p->width, p->height))
       videoIndex = static_cast<int>(i);
     else if (p->codec_type == AVMEDIA_TYPE_AUDIO && audioIndex < 0)
       audioIndex = static_cast<int>(i);

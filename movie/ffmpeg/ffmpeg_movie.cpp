@@ -25,7 +25,8 @@ constexpr int kOpenSteps = 20000;        // work spent looking for the first pic
 
 // The FFmpeg layout of a display format; AV_PIX_FMT_NONE for a layout FFmpeg does not write.
 AVPixelFormat targetFormat(const PixelFormat& f) {
-  if (f.depth == 16 && f.redMask == 0xF800 && f.greenMask == 0x07E0 && f.blueMask == 0x001F) return AV_PIX_FMT_RGB565LE;
+  if (f.depth == 16 && f.redMask == 0xF800 && f.greenMask == 0x07E0 && f.blueMask == 0x001F)
+    return AV_PIX_FMT_RGB565LE;
   const bool rgb8 = f.redMask == 0xFF0000 && f.greenMask == 0xFF00 && f.blueMask == 0xFF;
   if (f.depth == 24 && rgb8) return AV_PIX_FMT_BGR24;
   if (f.depth == 32 && rgb8) return f.alphaMask == 0xFF000000u ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR0;
@@ -232,8 +233,9 @@ void FfmpegMovie::queueSound(const AVFrame* f) {
 
 bool FfmpegMovie::convertPicture(const AVFrame* f, Canvas& into) {
   if (f->width <= 0 || f->height <= 0) return false;
-  sws_ = sws_getCachedContext(sws_, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_, height_,
-                              static_cast<AVPixelFormat>(targetFormat_), SWS_BILINEAR, nullptr, nullptr, nullptr);
+  sws_ = sws_getCachedContext(sws_, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_,
+                              height_, static_cast<AVPixelFormat>(targetFormat_), SWS_BILINEAR, nullptr,
+                              nullptr, nullptr);
   if (!sws_) return false;
   uint8_t* dst[4] = {into.pixels(), nullptr, nullptr, nullptr};
   int dstStride[4] = {into.rowBytes(), 0, 0, 0};
@@ -261,7 +263,8 @@ double FfmpegMovie::pictureTime(const AVFrame* f) {
 void FfmpegMovie::startSoundWhenReady() {
   if (soundTried_ || !sound_) return;
   const double now = clockSeconds();
-  if (!sound_->finished() && static_cast<double>(sound_->writtenUpTo()) / MovieSoundRing::kRate < now + kSoundStart)
+  if (!sound_->finished() &&
+      static_cast<double>(sound_->writtenUpTo()) / MovieSoundRing::kRate < now + kSoundStart)
     return;
   soundTried_ = true;
   AudioDriver* a = audio_ ? audio_() : nullptr;
