@@ -41,6 +41,12 @@ class AudioDriver {
   // OpenAL Soft on the default device, or the null backend when none opens (or `forceNull` asked).
   AudioBackend& backend();
 
+  // Sound tracks of movies (audio/movie_tracks.cpp): `source` starts playing at once on a player of its
+  // own and plays until closeTrack or the end of the driver. Returns the track's number (never reused
+  // in the process, so a number kept past the driver's end names nothing), 0 when it cannot play.
+  uint32_t openTrack(std::unique_ptr<PcmSource> source);
+  void closeTrack(uint32_t track);  // ignores a number it does not know
+
  private:
   void addChannel(Channel* c);
 
@@ -54,6 +60,7 @@ class AudioDriver {
   std::vector<SoundChannel*> pool_;
   HandleRegistry<Sound> sounds_;
   std::map<std::string, MusicCacheChannel*, std::less<>> musicCache_;
+  std::map<uint32_t, std::unique_ptr<StreamPlayer>> tracks_;  // declared last: gone before the backend
 };
 
 // Makes the driver: on OpenAL Soft, or on the null backend when no output device opens (or when

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "files/file_system.h"
+#include "movie/movie_decoder.h"
 #include "net/session/session_backend.h"
 #include "net/sockets/socket_api.h"
 #include "platform/video_backend.h"
@@ -66,6 +67,13 @@ Backends chooseBackends(void (*log)(const std::string& line)) {
     log("sessions: null backend, the in-process loopback network (" + reason + ")");
   }
   b.sessions = sessions.release();
+
+  if (backendForcedNull("movies")) {
+    b.movies = makeNullMovieDecoder().release();
+    log("movies: null backend (forced)");
+  } else {
+    b.movies = makeFfmpegMovieDecoder().release();
+  }
   return b;
 }
 
@@ -78,4 +86,6 @@ void releaseBackends(Backends& b) {
   b.sockets = nullptr;
   delete b.sessions;
   b.sessions = nullptr;
+  delete b.movies;
+  b.movies = nullptr;
 }

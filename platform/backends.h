@@ -4,6 +4,7 @@
 #include <string_view>
 
 class FileSystem;
+class MovieDecoder;
 class SocketApi;
 namespace net {
 class SessionBackend;
@@ -20,6 +21,8 @@ struct Backends {
   // ENet, or (null) the in-process loopback network, where sessions meet only those of this process:
   // what deterministic multiplayer tests select with KRANDLE_NULL_BACKENDS=sessions.
   net::SessionBackend* sessions = nullptr;
+  // Movies: FFmpeg, or the null decoder that opens no movie.
+  MovieDecoder* movies = nullptr;
 };
 
 // Chooses every backend; `log` receives the reason for each null backend chosen.

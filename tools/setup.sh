@@ -22,6 +22,8 @@ PKGS=(
   # audio: mixing, sample and stream decoding, tracker modules, MIDI with a General MIDI SoundFont, CD
   libopenal-dev:i386 libsndfile1-dev:i386 libxmp-dev:i386 libfluidsynth-dev:i386 libcdio-dev:i386
   timgm6mb-soundfont
+  # movies: FFmpeg's demuxers, decoders, picture conversion and resampling
+  libavformat-dev:i386 libavcodec-dev:i386 libswscale-dev:i386 libswresample-dev:i386 libavutil-dev:i386
   # tests and benchmarks: host-side unit tests, the SDL_ttf baseline
   libgtest-dev:i386 libsdl2-ttf-dev:i386
   # tests and demo: virtual display, window driving, screen grabs, fonts
@@ -29,6 +31,8 @@ PKGS=(
   fonts-liberation fonts-dejavu-core fonts-freefont-ttf
   # audio tests: sox writes the OGG fixtures
   sox libsox-fmt-base
+  # movie tests and benchmark: FFmpeg's encoders write the movie fixtures
+  ffmpeg
   # tests: Windows game executables made from the suite's own modules (windres and ld only)
   binutils-mingw-w64-i686
 )

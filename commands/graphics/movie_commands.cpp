@@ -1,4 +1,71 @@
-// Graphics commands: movie.
+// Graphics commands: movies. Handles are not checked in any mode, as with the other movie commands
+// of the language; a handle that names no live movie of the display is still never used: it reads as
+// a movie that has ended (0), and CloseMovie ignores it.
 #include "commands/graphics/graphics_parts.h"
+#include "core/strings.h"
+#include "files/path_resolve.h"
+#include "gfx/graphics_state.h"
+#include "gfx/movie.h"
+#include "movie/movie_decoder.h"
+#include "platform/platform_runtime.h"
+#include "runtime/kr_error.h"
 
-void movieCommands_register(RegisterFn fn) {}
+namespace {
+
+Movie* liveMovie(int32_t handle) {
+  Movie* m = handleToPointer<Movie>(handle);
+  return gfxState.graphics && gfxState.graphics->movies.contains(m) ? m : nullptr;
+}
+
+// The audio driver while the run has one: a movie's sound track plays through it.
+AudioDriver* runAudio() { return currentPlatform ? currentPlatform->audio : nullptr; }
+
+int32_t cmdOpenMovie(StringObject* file) {
+  StrArg name(file);
+  Graphics* g = gfxState.graphics;
+  if (!g || !currentPlatform || !currentPlatform->backends.movies) return 0;
+  std::string_view n = name.view();
+  if (n.empty() || n.find('\0') != std::string_view::npos) return 0;
+  std::unique_ptr<MovieFrames> frames =
+      currentPlatform->backends.movies->open(resolvePath(n), g->format, runAudio);
+  return pointerToHandle(createMovie(*g, std::move(frames)));
+}
+
+int32_t cmdDrawMovie(int32_t handle, int32_t x, int32_t y, int32_t w, int32_t h) {
+  Movie* m = liveMovie(handle);
+  Canvas* buffer = gfxState.currentBuffer;
+  bool playing = false;
+  if (m && buffer) playing = drawMovie(*m, *buffer, x, y, w < 0 ? m->width : w, h < 0 ? m->height : h);
+  if (!currentPlatform->pollEvents()) endQuietly();
+  return playing ? 1 : 0;
+}
+
+int32_t cmdMovieWidth(int32_t handle) {
+  Movie* m = liveMovie(handle);
+  return m ? m->width : 0;
+}
+
+int32_t cmdMovieHeight(int32_t handle) {
+  Movie* m = liveMovie(handle);
+  return m ? m->height : 0;
+}
+
+int32_t cmdMoviePlaying(int32_t handle) {
+  Movie* m = liveMovie(handle);
+  return m && m->playing ? 1 : 0;
+}
+
+void cmdCloseMovie(int32_t handle) {
+  if (Movie* m = liveMovie(handle)) closeMovie(*gfxState.graphics, m);
+}
+
+}  // namespace
+
+void movieCommands_register(RegisterFn fn) {
+  KR_REG(fn, "%OpenMovie$file", cmdOpenMovie);
+  KR_REG(fn, "%DrawMovie%movie%x=0%y=0%w=-1%h=-1", cmdDrawMovie);
+  KR_REG(fn, "%MovieWidth%movie", cmdMovieWidth);
+  KR_REG(fn, "%MovieHeight%movie", cmdMovieHeight);
+  KR_REG(fn, "%MoviePlaying%movie", cmdMoviePlaying);
+  KR_REG(fn, "CloseMovie%movie", cmdCloseMovie);
+}

@@ -28,9 +28,7 @@ Walk walkOf(void (*registerFn)(RegisterFn)) {
 }
 
 // Each module's declarations, in the order it registers them, with the number it registers. Modules
-// that are not built yet register nothing. Movies are not built yet either: when they are, graphics
-// registers 98, its last six being "%OpenMovie$file", "%DrawMovie%movie%x=0%y=0%w=-1%h=-1",
-// "%MovieWidth%movie", "%MovieHeight%movie", "%MoviePlaying%movie" and "CloseMovie%movie".
+// that are not built yet register nothing.
 struct Module {
   const char* name;
   void (*registerFn)(RegisterFn);
@@ -120,7 +118,7 @@ const Module modules[] = {
       "%WriteBytes%bank%file%offset%count", "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0"}},
     {"graphics",
      graphics_register,
-     92,
+     98,
      {"%CountGfxDrivers",
       "$GfxDriverName%driver",
       "SetGfxDriver%driver",
@@ -212,7 +210,13 @@ const Module modules[] = {
       "$Input$prompt=\"\"",
       "Locate%x%y",
       "ShowPointer",
-      "HidePointer"}},
+      "HidePointer",
+      "%OpenMovie$file",
+      "%DrawMovie%movie%x=0%y=0%w=-1%h=-1",
+      "%MovieWidth%movie",
+      "%MovieHeight%movie",
+      "%MoviePlaying%movie",
+      "CloseMovie%movie"}},
     {"input",
      input_register,
      31,
