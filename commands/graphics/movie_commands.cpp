@@ -20,7 +20,7 @@ Movie* liveMovie(int32_t handle) {
 // The audio driver while the run has one: a movie's sound track plays through it.
 AudioDriver* runAudio() { return currentPlatform ? currentPlatform->audio : nullptr; }
 
-int32_t cmdOpenMovie(StringObject* file) {
+int32_t openMovie(StringObject* file) {
   StrArg name(file);
   Graphics* g = gfxState.graphics;
   if (!g || !currentPlatform || !currentPlatform->backends.movies) return 0;
@@ -31,7 +31,7 @@ int32_t cmdOpenMovie(StringObject* file) {
   return pointerToHandle(createMovie(*g, std::move(frames)));
 }
 
-int32_t cmdDrawMovie(int32_t handle, int32_t x, int32_t y, int32_t w, int32_t h) {
+int32_t drawMovieCommand(int32_t handle, int32_t x, int32_t y, int32_t w, int32_t h) {
   Movie* m = liveMovie(handle);
   Canvas* buffer = gfxState.currentBuffer;
   bool playing = false;
@@ -40,32 +40,32 @@ int32_t cmdDrawMovie(int32_t handle, int32_t x, int32_t y, int32_t w, int32_t h)
   return playing ? 1 : 0;
 }
 
-int32_t cmdMovieWidth(int32_t handle) {
+int32_t movieWidth(int32_t handle) {
   Movie* m = liveMovie(handle);
   return m ? m->width : 0;
 }
 
-int32_t cmdMovieHeight(int32_t handle) {
+int32_t movieHeight(int32_t handle) {
   Movie* m = liveMovie(handle);
   return m ? m->height : 0;
 }
 
-int32_t cmdMoviePlaying(int32_t handle) {
+int32_t moviePlaying(int32_t handle) {
   Movie* m = liveMovie(handle);
   return m && m->playing ? 1 : 0;
 }
 
-void cmdCloseMovie(int32_t handle) {
+void closeMovieCommand(int32_t handle) {
   if (Movie* m = liveMovie(handle)) closeMovie(*gfxState.graphics, m);
 }
 
 }  // namespace
 
 void movieCommands_register(RegisterFn fn) {
-  KR_REG(fn, "%OpenMovie$file", cmdOpenMovie);
-  KR_REG(fn, "%DrawMovie%movie%x=0%y=0%w=-1%h=-1", cmdDrawMovie);
-  KR_REG(fn, "%MovieWidth%movie", cmdMovieWidth);
-  KR_REG(fn, "%MovieHeight%movie", cmdMovieHeight);
-  KR_REG(fn, "%MoviePlaying%movie", cmdMoviePlaying);
-  KR_REG(fn, "CloseMovie%movie", cmdCloseMovie);
+  KR_REG(fn, "%OpenMovie$file", openMovie);
+  KR_REG(fn, "%DrawMovie%movie%x=0%y=0%w=-1%h=-1", drawMovieCommand);
+  KR_REG(fn, "%MovieWidth%movie", movieWidth);
+  KR_REG(fn, "%MovieHeight%movie", movieHeight);
+  KR_REG(fn, "%MoviePlaying%movie", moviePlaying);
+  KR_REG(fn, "CloseMovie%movie", closeMovieCommand);
 }
