@@ -188,8 +188,7 @@ std::unique_ptr<DecodedPicture> decodeBmp(const uint8_t* data, size_t size) {
   std::unique_ptr<DecodedPicture> out =
       DecodedPicture::create(static_cast<int>(layout.width), static_cast<int>(layout.height));
   if (!out) return nullptr;
-  const bool ok = runs
-                      ? decodeRuns(layout, data + pixels, size - pixels, *out)
-                      : decodeRows(layout, data + pixels, size - pixels, *out);
+  const bool ok = runs ? decodeRuns(layout, data + pixels, size - pixels, *out)
+                       : decodeRows(layout, data + pixels, size - pixels, *out);
   return ok ? std::move(out) : nullptr;
 }

@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   link(data, size);
   // The same bytes as a game executable: the image attached before the trailer, if there is one.
   std::vector<uint8_t> attached;
-  if (readAttachedModule(file.write("", data, size).c_str(), attached)) link(attached.data(), attached.size());
+  if (readAttachedModule(file.write("", data, size).c_str(), attached))
+    link(attached.data(), attached.size());
   return 0;
 }

@@ -9,19 +9,38 @@ namespace {
 bool encodeAgain(const net::Packet& p, std::vector<uint8_t>& out) {
   using net::PacketKind;
   switch (p.kind) {
-    case PacketKind::Query: net::encodeQuery(out, p.nonce); return true;
-    case PacketKind::Answer: net::encodeAnswer(out, p.nonce, p.session, p.name); return true;
-    case PacketKind::Join: net::encodeJoin(out, p.session); return true;
+    case PacketKind::Query:
+      net::encodeQuery(out, p.nonce);
+      return true;
+    case PacketKind::Answer:
+      net::encodeAnswer(out, p.nonce, p.session, p.name);
+      return true;
+    case PacketKind::Join:
+      net::encodeJoin(out, p.session);
+      return true;
     case PacketKind::Welcome:
       net::encodeWelcome(out, p.session, p.peer, p.hostPeer, p.nextPeer, p.name, p.peers);
       return true;
-    case PacketKind::PeerLeft: net::encodePeerLeft(out, p.peer); return true;
-    case PacketKind::Hello: net::encodeHello(out, p.session, p.peer); return true;
-    case PacketKind::Players: net::encodePlayers(out, p.players); return true;
-    case PacketKind::PlayerCreated: net::encodePlayerCreated(out, p.player, p.name); return true;
-    case PacketKind::PlayerDestroyed: net::encodePlayerDestroyed(out, p.player); return true;
-    case PacketKind::Refused: net::encodeRefused(out); return true;
-    default: return false;
+    case PacketKind::PeerLeft:
+      net::encodePeerLeft(out, p.peer);
+      return true;
+    case PacketKind::Hello:
+      net::encodeHello(out, p.session, p.peer);
+      return true;
+    case PacketKind::Players:
+      net::encodePlayers(out, p.players);
+      return true;
+    case PacketKind::PlayerCreated:
+      net::encodePlayerCreated(out, p.player, p.name);
+      return true;
+    case PacketKind::PlayerDestroyed:
+      net::encodePlayerDestroyed(out, p.player);
+      return true;
+    case PacketKind::Refused:
+      net::encodeRefused(out);
+      return true;
+    default:
+      return false;
   }
 }
 
