@@ -98,28 +98,71 @@ max_len() {
   esac
 }
 
-run_target() {
-  local t=$1 corpus=$OUT/corpus/$1 work=$OUT/work/$1
-  mkdir -p "$corpus" "$work" "$OUT/findings" "$OUT/logs"
-  local start=$SECONDS status=0
+# One libFuzzer session of target $1 for $2 seconds and $3 executions (-1: no limit), log in $4.
+fuzz_session() {
+  local t=$1
   # In a directory of its own: the BASIC front end resolves Include names from there.
   # Leaks of system libraries that are not ours are listed in fuzz/lsan.supp.
-  (cd "$work" && LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0 nice -n 10 \
+  (cd "$OUT/work/$t" && LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0 nice -n 10 \
     "$OUT/fuzz_$t" -timeout=1 -rss_limit_mb=2560 -max_len="$(max_len "$t")" \
-    -max_total_time="$TIME" -runs="$RUNS" -print_final_stats=1 -artifact_prefix="$OUT/findings/$t-" \
-    "$corpus" "$SEEDS/$t" $(ls -d "$ROOT/fuzz/regressions/$t" 2> /dev/null) > "$OUT/logs/$t.log" 2>&1) || status=$?
+    -max_total_time="$2" -runs="$3" -print_final_stats=1 -artifact_prefix="$OUT/findings/$t-" \
+    "$OUT/corpus/$t" "$SEEDS/$t" $(ls -d "$ROOT/fuzz/regressions/$t" 2> /dev/null) > "$4" 2>&1)
+}
+
+# Whether the input $2 of target $1 takes over a second in each of three runs of its own. libFuzzer's
+# time-out is wall-clock time, so on a loaded machine a starved process can trip it on an input that
+# takes milliseconds; such a stall is logged and fuzzing goes on.
+slow_input() {
+  local i
+  for i in 1 2 3; do
+    (cd "$OUT/work/$1" && nice -n 10 "$OUT/fuzz_$1" -timeout=1 "$2" > /dev/null 2>&1) && return 1
+  done
+  return 0
+}
+
+# Fuzzes target $1 for TIME seconds (and at most RUNS executions), in sessions that resume after a stall.
+# Totals go to logs/TARGET.{runs,seconds,stalls}; the status is libFuzzer's for a finding.
+run_target() {
+  local t=$1 start=$SECONDS runs=0 stalls=0 session=0 status=0 left log done_runs unit
+  mkdir -p "$OUT/corpus/$t" "$OUT/work/$t" "$OUT/findings" "$OUT/logs"
+  rm -f "$OUT/logs/$t".*
+  while :; do
+    left=$((TIME - (SECONDS - start)))
+    [ "$left" -gt 0 ] || break
+    session=$((session + 1))
+    log=$OUT/logs/$t.$session.log
+    status=0
+    fuzz_session "$t" "$left" "$([ "$RUNS" -lt 0 ] && echo -1 || echo $((RUNS - runs)))" "$log" || status=$?
+    ln -sf "$(basename "$log")" "$OUT/logs/$t.log"
+    done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    if [ -z "$done_runs" ]; then  # a finding ends the session before its statistics
+      done_runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+    fi
+    runs=$((runs + ${done_runs:-0}))
+    [ "$status" -ne 0 ] || break
+    unit=$(sed -n 's/.*Test unit written to //p' "$log" | tail -1)
+    if grep -q 'ERROR: libFuzzer: timeout' "$log" && [ -n "$unit" ] && ! slow_input "$t" "$unit"; then
+      stalls=$((stalls + 1))
+      mkdir -p "$OUT/findings/stalls"
+      mv "$unit" "$OUT/findings/stalls/"
+      status=0
+      continue
+    fi
+    break
+  done
+  echo "$runs" > "$OUT/logs/$t.runs"
   echo $((SECONDS - start)) > "$OUT/logs/$t.seconds"
+  echo "$stalls" > "$OUT/logs/$t.stalls"
   return $status
 }
 
 summary() {
-  local t=$1 log=$OUT/logs/$1.log
-  local runs cov ft secs
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  secs=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
-  printf '%-13s %10s execs in %5ss (%s/s)  %s\n' "$t" "${runs:-?}" "$(cat "$OUT/logs/$t.seconds" 2> /dev/null)" \
-    "${secs:-?}" "${cov:-}"
+  local t=$1 runs secs stalls cov
+  runs=$(cat "$OUT/logs/$t.runs" 2> /dev/null || echo '?')
+  secs=$(cat "$OUT/logs/$t.seconds" 2> /dev/null || echo '?')
+  stalls=$(cat "$OUT/logs/$t.stalls" 2> /dev/null || echo 0)
+  cov=$(grep -hoE 'cov: [0-9]+ ft: [0-9]+' "$OUT/logs/$t".*.log 2> /dev/null | tail -1)
+  printf '%-13s %10s execs in %5ss  %s  (%s stalls resumed)\n' "$t" "$runs" "$secs" "${cov:-}" "$stalls"
 }
 
 # At most JOBS targets at once; each one's exit status is collected at the end.
