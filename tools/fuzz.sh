@@ -102,8 +102,10 @@ max_len() {
 fuzz_session() {
   local t=$1
   # In a directory of its own: the BASIC front end resolves Include names from there.
-  # Leaks of system libraries that are not ours are listed in fuzz/lsan.supp.
-  (cd "$OUT/work/$t" && LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0 nice -n 10 \
+  # Leaks of system libraries that are not ours are listed in fuzz/lsan.supp. Freed memory stays with
+  # the allocator rather than going back to the system in bursts that stall a loaded machine.
+  (cd "$OUT/work/$t" && LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0 \
+    ASAN_OPTIONS=allocator_release_to_os_interval_ms=-1 nice -n 10 \
     "$OUT/fuzz_$t" -timeout=1 -rss_limit_mb=2560 -max_len="$(max_len "$t")" \
     -max_total_time="$2" -runs="$3" -print_final_stats=1 -artifact_prefix="$OUT/findings/$t-" \
     "$OUT/corpus/$t" "$SEEDS/$t" $(ls -d "$ROOT/fuzz/regressions/$t" 2> /dev/null) > "$4" 2>&1)

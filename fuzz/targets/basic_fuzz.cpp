@@ -7,7 +7,14 @@
 #include <cstdlib>
 
 #include "compiler/codegen.h"
+#include "compiler/command_table.h"
 #include "compiler/parser.h"
+
+// The command table is made once, here, not inside the first input's time.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  basic::commandTable();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   basic::Sources sources;
