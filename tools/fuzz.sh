@@ -138,7 +138,7 @@ run_target() {
     ln -sf "$(basename "$log")" "$OUT/logs/$t.log"
     done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     if [ -z "$done_runs" ]; then  # a finding ends the session before its statistics
-      done_runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+      done_runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
     fi
     runs=$((runs + ${done_runs:-0}))
     [ "$status" -ne 0 ] || break
@@ -163,7 +163,7 @@ summary() {
   runs=$(cat "$OUT/logs/$t.runs" 2> /dev/null || echo '?')
   secs=$(cat "$OUT/logs/$t.seconds" 2> /dev/null || echo '?')
   stalls=$(cat "$OUT/logs/$t.stalls" 2> /dev/null || echo 0)
-  cov=$(grep -hoE 'cov: [0-9]+ ft: [0-9]+' "$OUT/logs/$t".*.log 2> /dev/null | tail -1)
+  cov=$(grep -hoE 'cov: [0-9]+ ft: [0-9]+' "$OUT/logs/$t".*.log 2> /dev/null | tail -1 || true)
   printf '%-13s %10s execs in %5ss  %s  (%s stalls resumed)\n' "$t" "$runs" "$secs" "${cov:-}" "$stalls"
 }
 
