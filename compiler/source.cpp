@@ -1,6 +1,8 @@
 // Source files and diagnostics.
 #include "compiler/source.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -34,8 +36,13 @@ int Sources::load(const std::string& path, std::string& error, bool& again) {
       again = true;
       return static_cast<int>(i);
     }
+  // A directory or a device is no source file: reading /dev/zero would never end, a directory read as
+  // an empty file.
+  struct stat st;
+  const bool special =
+      stat(found.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
   std::ifstream in(found, std::ios::binary);
-  if (!in) {
+  if (special || !in) {
     error = "cannot open " + path;
     return -1;
   }

@@ -96,8 +96,11 @@ bool readLayout(const uint8_t* d, size_t size, BmpLayout& b, size_t& pixels) {
 // Row r of the file (0 = the first stored) is picture row:
 int pictureRow(const BmpLayout& b, int64_t r) { return static_cast<int>(b.topDown ? r : b.height - 1 - r); }
 
+// Bytes of one stored row of an uncompressed picture (rows are padded to 32 bits).
+uint64_t rowStride(const BmpLayout& b) { return (uint64_t(b.width) * b.bits + 31) / 32 * 4; }
+
 bool decodeRows(const BmpLayout& b, const uint8_t* p, size_t avail, DecodedPicture& out) {
-  const uint64_t stride = (uint64_t(b.width) * b.bits + 31) / 32 * 4;
+  const uint64_t stride = rowStride(b);
   if (stride * uint64_t(b.height) > avail) return false;
   const int w = static_cast<int>(b.width);
   for (int64_t r = 0; r < b.height; ++r, p += stride) {
@@ -177,11 +180,15 @@ std::unique_ptr<DecodedPicture> decodeBmp(const uint8_t* data, size_t size) {
   BmpLayout layout;
   size_t pixels = 0;
   if (!readLayout(data, size, layout, pixels)) return nullptr;
+  const bool runs = layout.compression == kRle8 || layout.compression == kRle4;
+  // Uncompressed rows must all be in the file; checked before the picture is allocated, so that a few
+  // bytes cannot declare (and allocate) a picture of hundreds of megabytes. Run-length data may
+  // legitimately cover a large picture with a few codes.
+  if (!runs && rowStride(layout) * uint64_t(layout.height) > size - pixels) return nullptr;
   std::unique_ptr<DecodedPicture> out =
       DecodedPicture::create(static_cast<int>(layout.width), static_cast<int>(layout.height));
   if (!out) return nullptr;
-  const bool ok = layout.compression == kRle8 || layout.compression == kRle4
-                      ? decodeRuns(layout, data + pixels, size - pixels, *out)
-                      : decodeRows(layout, data + pixels, size - pixels, *out);
+  const bool ok = runs ? decodeRuns(layout, data + pixels, size - pixels, *out)
+                       : decodeRows(layout, data + pixels, size - pixels, *out);
   return ok ? std::move(out) : nullptr;
 }

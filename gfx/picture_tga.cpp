@@ -67,18 +67,21 @@ std::unique_ptr<DecodedPicture> decodeTga(const uint8_t* d, size_t size) {
     return colorOf(p, pixelBytes);
   };
 
+  // A file too short for the pixels it declares is refused before the picture is allocated: raw data
+  // takes pixelBytes per pixel, and a run-length packet covers at most 128 pixels with 1 + pixelBytes
+  // bytes (a few bytes used to declare, and allocate, a picture of hundreds of megabytes).
+  const uint64_t total = uint64_t(width) * height;
+  const size_t avail = size - at;
+  if ((runs ? (total + 127) / 128 * (1 + pixelBytes) : total * pixelBytes) > avail) return nullptr;
   std::unique_ptr<DecodedPicture> out = DecodedPicture::create(width, height);
   if (!out) return nullptr;
   const bool rightToLeft = descriptor & 0x10, topDown = descriptor & 0x20;
-  const uint64_t total = uint64_t(width) * height;
   auto place = [&](uint64_t n, uint32_t c) {
     const int row = static_cast<int>(n / width), col = static_cast<int>(n % width);
     out->mutableRow(topDown ? row : height - 1 - row)[rightToLeft ? width - 1 - col : col] = c;
   };
   const uint8_t* p = d + at;
-  const size_t avail = size - at;
   if (!runs) {
-    if (total * pixelBytes > avail) return nullptr;
     for (uint64_t n = 0; n < total; ++n) place(n, pixel(p + n * pixelBytes));
     return out;
   }

@@ -69,6 +69,8 @@ CASES = [
     ('If = 1\n', '1:4: error: expected a value'),
     ('x = If\n', '1:5: error: unexpected \'If\''),
     ('Include "missing.bb"\n', '1:1: error: cannot open'),
+    ('Include "/dev/zero"\n', '1:1: error: cannot open'),  # a device is no source (its read never ended)
+    ('Include "/"\n', '1:1: error: cannot open'),  # nor a directory (included as an empty file)
     ('x = ' + '(' * 300 + '1' + ')' * 300 + '\n', 'error: expression nested too deeply'),
 ]
 

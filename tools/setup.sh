@@ -35,6 +35,9 @@ PKGS=(
   ffmpeg
   # tests: Windows game executables made from the suite's own modules (windres and ld only)
   binutils-mingw-w64-i686
+  # fuzzing (tools/fuzz.sh): clang's libFuzzer and sanitizers, the native (amd64) development files of
+  # the libraries the fuzzed readers use, beside the i386 ones
+  clang libclang-rt-dev libfreeimage-dev:amd64 libjpeg62-turbo-dev:amd64 libsndfile1-dev:amd64
 )
 $SUDO apt-get install -y -qq --no-install-recommends "${PKGS[@]}"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -98,6 +99,43 @@ TEST(ImagesBadFiles, CorruptedFilesNeverCrash) {
       decodes(bytes, name);
     }
   }
+}
+
+// A few bytes that declare the largest picture accepted (8192 × 8192) and hold almost none of its pixels
+// give no picture, refused before the picture's 256 MB are allocated (a fuzz finding: a 72-byte
+// run-length TGA allocated and cleared 34 MB, then found its data missing).
+TEST(ImagesBadFiles, TinyFilesDeclaringHugePicturesGiveNone) {
+  std::vector<uint8_t> tgaRaw(18 + 64, 0x40), tgaRuns(18 + 64, 0x81), bmp(54 + 64, 0x40);
+  for (std::vector<uint8_t>* tga : {&tgaRaw, &tgaRuns}) {
+    std::vector<uint8_t>& t = *tga;
+    std::fill(t.begin(), t.begin() + 18, 0);
+    t[2] = tga == &tgaRaw ? 2 : 10;  // true colour, raw or run-length
+    t[13] = 0x20, t[15] = 0x20;      // 8192 × 8192
+    t[16] = 24;
+  }
+  const uint8_t bmpHeader[54] = {'B', 'M', 0, 0, 0,    0, 0, 0, 0,    0, 54, 0, 0, 0,  40,
+                                 0,   0,   0, 0, 0x20, 0, 0, 0, 0x20, 0, 0,  1, 0, 24, 0};
+  std::copy(std::begin(bmpHeader), std::end(bmpHeader), bmp.begin());
+  EXPECT_FALSE(decodes(tgaRaw, "huge_raw.tga"));
+  EXPECT_FALSE(decodes(tgaRuns, "huge_runs.tga"));
+  EXPECT_FALSE(decodes(bmp, "huge.bmp"));
+}
+
+// Every input that coverage-guided fuzzing (tools/fuzz.sh) found faulty decodes safely: no crash, and
+// any picture it gives can be read whole. The fuzz target's first byte picks the name's extension.
+TEST(ImagesBadFiles, FuzzFindingsDecodeSafely) {
+  static const char* const kExtensions[8] = {".bmp", ".png", ".jpg", ".tga", ".pcx", ".iff", ".lbm", ""};
+  const std::filesystem::path dir = std::filesystem::path(KR_TEST_SOURCE_DIR) / "../fuzz/regressions/picture";
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream f(entry.path(), std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) continue;
+    const std::string name = entry.path().filename().string() + kExtensions[bytes[0] & 7];
+    decodes(std::vector<uint8_t>(bytes.begin() + 1, bytes.end()), name);
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace
