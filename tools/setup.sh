@@ -31,6 +31,8 @@ PKGS=(
   sox libsox-fmt-base
   # tests: Windows game executables made from the suite's own modules (windres and ld only)
   binutils-mingw-w64-i686
+  # tools/valgrind.sh: memcheck needs the i386 C library's symbols
+  valgrind libc6-dbg:i386
 )
 $SUDO apt-get install -y -qq --no-install-recommends "${PKGS[@]}"
 
