@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/string_pool.h"
 #include "host/compiled_code.h"
 #include "host/module_lifecycle.h"
 #include "krandle/host.h"
@@ -34,7 +35,9 @@ void runProgram(PlatformRuntime* platform, void (*code)(), bool debug) {
   if (!createModules()) return;
   try {
     if (!platform->pollEvents()) throw krEx{nullptr};
-    if (callCompiledCode(code) == CodeExit::Returned) platform->endWithMessage("Program has ended");
+    CodeExit how = callCompiledCode(code);
+    if (how == CodeExit::Returned) platform->endWithMessage("Program has ended");
+    if (how == CodeExit::Fault) abandonLiveStrings();
   } catch (const krEx&) {
     // The debugger has been told already, where the krEx was raised.
   }

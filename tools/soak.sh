@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Soak run: tests/basic/soak/churn.bb with a million iterations (the suite runs it with 20 000) of
+# Soak run: tests/basic/soak/churn.bb with a million iterations (the suite runs it with 10 000) of
 # strings, objects, images and file opens/closes. Passes when the counters end at zero and resident
 # memory stopped growing after the first tenth.
 #   tools/soak.sh [ITERATIONS] [BUILD_DIR]     (defaults: 1000000, build)

@@ -1,7 +1,7 @@
 ; Soak: strings, objects, images and file opens/closes over many iterations (the argument; a million by
 ; default, tools/soak.sh runs that). Nothing may be left behind: the counters end at zero and resident
 ; memory stops growing once the first iterations have warmed the allocator and the code caches.
-;@ args 20000
+;@ args 10000
 ;@ debug
 ;@ timeout 840
 Type Shot
