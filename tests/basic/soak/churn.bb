@@ -33,7 +33,7 @@ DebugLog "iterations " + iterations + " total " + total
 ; resident memory grows there by design.
 If GetEnv("ASAN_OPTIONS") <> ""
   DebugLog "resident memory not measured under AddressSanitizer"
-ElseIf peak - baseline > 2048
+ElseIf peak - baseline > 1024
   DebugLog "resident memory grew by " + (peak - baseline) + " kB after the first " + warm + " iterations"
 Else
   DebugLog "resident memory steady"
