@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/alloc_registry.h"
 #include "core/string_pool.h"
 #include "host/compiled_code.h"
 #include "host/module_lifecycle.h"
@@ -37,7 +38,11 @@ void runProgram(PlatformRuntime* platform, void (*code)(), bool debug) {
     if (!platform->pollEvents()) throw krEx{nullptr};
     CodeExit how = callCompiledCode(code);
     if (how == CodeExit::Returned) platform->endWithMessage("Program has ended");
-    if (how == CodeExit::Fault) abandonLiveStrings();
+    if (how == CodeExit::Fault) {
+      // The run's heap may be damaged: end it without walking or freeing what compiled code could reach.
+      abandonLiveStrings();
+      coreAbandonAll();
+    }
   } catch (const krEx&) {
     // The debugger has been told already, where the krEx was raised.
   }

@@ -142,6 +142,7 @@ def main():
             cmd.append(d["args"])
 
     # KRANDLE_TEST_WRAPPER: a command the run goes through, such as valgrind (tools/valgrind.sh).
+    d["timeout"] *= int(os.environ.get("KRANDLE_TEST_TIMEOUT_SCALE", "1"))
     wrapper = os.environ.get("KRANDLE_TEST_WRAPPER", "").split()
     if wrapper:
         cmd = wrapper + cmd
