@@ -15,6 +15,10 @@ struct alignas(16) BlockHeader {
 
 BlockHeader registry{&registry, &registry};
 size_t blockCount = 0;
+bool abandoned = false;  // see coreAbandonAll
+// Blocks left by runs that faulted, chained through their last headers: kept reachable, as they are
+// given up on purpose, not lost.
+BlockHeader* abandonedBlocks = nullptr;
 
 }  // namespace
 
@@ -31,7 +35,7 @@ void* coreAlloc(size_t bytes) {
 }
 
 void coreFree(void* block) {
-  if (!block) return;
+  if (!block || abandoned) return;
   BlockHeader* h = static_cast<BlockHeader*>(block) - 1;
   h->prev->next = h->next;
   h->next->prev = h->prev;
@@ -40,7 +44,11 @@ void coreFree(void* block) {
 }
 
 void coreFreeAll() {
-  BlockHeader* h = registry.next;
+  if (abandoned && registry.next != &registry) {
+    registry.prev->next = abandonedBlocks;
+    abandonedBlocks = registry.next;
+  }
+  BlockHeader* h = abandoned ? &registry : registry.next;
   while (h != &registry) {
     BlockHeader* next = h->next;
     std::free(h);
@@ -48,6 +56,9 @@ void coreFreeAll() {
   }
   registry.next = registry.prev = &registry;
   blockCount = 0;
+  abandoned = false;
 }
+
+void coreAbandonAll() { abandoned = true; }
 
 size_t coreBlockCount() { return blockCount; }

@@ -12,5 +12,9 @@ void* coreAlloc(size_t bytes);
 void coreFree(void* block);
 // Frees every block still registered and empties the registry.
 void coreFreeAll();
+// After a fault in compiled code: the blocks' headers sit next to memory the code writes and may have
+// been overwritten, so until the next coreFreeAll no block is unlinked or freed; that call then only
+// empties the registry and leaves the blocks to the process.
+void coreAbandonAll();
 // Number of blocks currently registered.
 size_t coreBlockCount();

@@ -130,6 +130,8 @@ void releaseAllStrings() {
   while (pool.live.next != &pool.live) release(pool.live.next);
 }
 
+void abandonLiveStrings() { resetStringPool(); }
+
 void resetStringPool() {
   pool.live.next = pool.live.prev = &pool.live;
   pool.free.next = pool.free.prev = &pool.free;

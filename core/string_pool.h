@@ -18,6 +18,11 @@ size_t stringPoolBlocks();
 // caller frees the registry afterwards and then calls resetStringPool).
 void releaseAllStrings();
 
+// After a fault in compiled code: forgets the live strings without walking them, as their links may
+// have been overwritten (walking them would write through whatever the code left there). Their nodes
+// go with the registry's blocks; texts of their own are left to the process.
+void abandonLiveStrings();
+
 // Empties both lists, the small-text free lists and the counters; the blocks they pointed into must
 // already be gone from the allocation registry.
 void resetStringPool();

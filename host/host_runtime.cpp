@@ -3,6 +3,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/alloc_registry.h"
+#include "core/string_pool.h"
 #include "host/compiled_code.h"
 #include "host/module_lifecycle.h"
 #include "krandle/host.h"
@@ -34,7 +36,13 @@ void runProgram(PlatformRuntime* platform, void (*code)(), bool debug) {
   if (!createModules()) return;
   try {
     if (!platform->pollEvents()) throw krEx{nullptr};
-    if (callCompiledCode(code) == CodeExit::Returned) platform->endWithMessage("Program has ended");
+    CodeExit how = callCompiledCode(code);
+    if (how == CodeExit::Returned) platform->endWithMessage("Program has ended");
+    if (how == CodeExit::Fault) {
+      // The run's heap may be damaged: end it without walking or freeing what compiled code could reach.
+      abandonLiveStrings();
+      coreAbandonAll();
+    }
   } catch (const krEx&) {
     // The debugger has been told already, where the krEx was raised.
   }

@@ -25,6 +25,7 @@ as in ';> TEXT'; a BASIC source given as the module is compiled by `krandle run`
 import argparse, json, os, re, select, shutil, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error: ")
 
 
 def parse(source):
@@ -140,6 +141,12 @@ def main():
         if d["args"] is not None:
             cmd.append(d["args"])
 
+    # KRANDLE_TEST_WRAPPER: a command the run goes through, such as valgrind (tools/valgrind.sh).
+    d["timeout"] *= int(os.environ.get("KRANDLE_TEST_TIMEOUT_SCALE", "1"))
+    wrapper = os.environ.get("KRANDLE_TEST_WRAPPER", "").split()
+    if wrapper:
+        cmd = wrapper + cmd
+        d["timeout"] *= 20
     env = dict(os.environ)
     env.update(d["env"])
     peer = None
@@ -196,6 +203,11 @@ def main():
             problems.append("stderr has %r" % s)
     if peer_report:
         problems.append("peer: " + peer_report)
+    # A sanitizer finding fails the test even where the run was expected to end with an error (its
+    # exit status may be the very one expected).
+    for marker in SANITIZER_MARKERS:
+        if marker in err:
+            problems.append("sanitizer report: %r" % marker)
     if problems:
         print("FAIL: " + os.path.basename(a.source))
         for p in problems:

@@ -20,7 +20,7 @@ def fail(message):
 
 
 window = None
-deadline = time.time() + 30
+deadline = time.time() + 120  # a sanitizer build starts slowly on a busy machine
 while time.time() < deadline and window is None:
     r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Krandle input test"],
                        capture_output=True, text=True)
@@ -46,7 +46,7 @@ subprocess.run(["xdotool", "keyup", "shift"], check=True)
 subprocess.run(["xdotool", "type", "--delay", "60", "randlx"], check=True)
 subprocess.run(["xdotool", "key", "--delay", "60", "BackSpace", "e", "Return"], check=True)
 try:
-    out, err = proc.communicate(timeout=30)
+    out, err = proc.communicate(timeout=120)
 except subprocess.TimeoutExpired:
     fail("the program did not end after Enter")
 lines = out.decode().splitlines()
