@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_symbols.h"
+#include "best_times.h"
 #include "canvas_view.h"
 #include "gfx/canvas.h"
 #include "gfx/draw.h"
@@ -31,23 +32,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Best time of several rounds of `reps` calls, in nanoseconds per call, for each of the functions given.
-// Rounds alternate between them, so a busy machine slows every one of them alike.
+// Nanoseconds per call, best of 15 rounds.
 template <size_t N>
 std::array<double, N> timeAll(int reps, const std::array<std::function<void()>, N>& fs) {
-  std::array<double, N> best;
-  best.fill(1e30);
-  for (int round = 0; round < 15; ++round) {
-    for (size_t k = 0; k < N; ++k) {
-      auto t = Clock::now();
-      for (int i = 0; i < reps; ++i) fs[k]();
-      double ns = std::chrono::duration<double, std::nano>(Clock::now() - t).count() / reps;
-      if (ns < best[k]) best[k] = ns;
-    }
-  }
-  return best;
+  return bestTimes<std::nano, N>(15, reps, fs);
 }
 
 volatile uint32_t sink;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench_symbols.h"
+#include "best_times.h"
 #include "gfx/graphics.h"
 #include "host/quiet_debugger.h"
 #include "krandle/host.h"
@@ -24,22 +25,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Best time of several rounds of `reps` calls, in microseconds per call.
+// Microseconds per call, best of 5 rounds.
 template <size_t N>
 std::array<double, N> timeAll(int reps, const std::array<std::function<void()>, N>& fs) {
-  std::array<double, N> best;
-  best.fill(1e30);
-  for (int round = 0; round < 5; ++round) {
-    for (size_t k = 0; k < N; ++k) {
-      auto t = Clock::now();
-      for (int i = 0; i < reps; ++i) fs[k]();
-      double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count() / reps;
-      if (us < best[k]) best[k] = us;
-    }
-  }
-  return best;
+  return bestTimes<std::micro, N>(5, reps, fs);
 }
 
 struct {
