@@ -13,7 +13,7 @@ $SUDO apt-get update -qq
 
 PKGS=(
   # toolchain
-  build-essential g++-multilib gcc-multilib cmake pkg-config make python3 clang-format
+  build-essential g++-multilib gcc-multilib cmake pkg-config make python3 clang-format ccache
   # run-time libraries, i386 development files
   libsdl2-dev:i386 libfreeimage-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386
   libjpeg62-turbo-dev:i386

@@ -12,6 +12,11 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   opts+=(-DKRANDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
+# ccache, where it is installed, makes a rebuild of the same sources (the sanitizer build of CI, a second
+# checkout) a matter of seconds.
+if command -v ccache > /dev/null; then
+  opts+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -B "$dir" -S . "${opts[@]}" > /dev/null
 cmake --build "$dir" -j"$(nproc)"
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@"
