@@ -26,6 +26,14 @@ void keepBytes(StringObject* s, size_t offset, size_t length) {
 std::string& scratchText(size_t size) {
   scratch.clear();
   if (size > scratch.max_size() || size >= UINT32_MAX) throw std::bad_alloc();
+  // A huge text (its size comes from the program) is first tried without exceptions, so that a request
+  // the process cannot satisfy always ends as bad_alloc: some allocators (AddressSanitizer's among them)
+  // abort inside a throwing operator new instead of throwing.
+  if (size > kScratchKeep) {
+    void* probe = ::operator new(size + 1, std::nothrow);
+    if (!probe) throw std::bad_alloc();
+    ::operator delete(probe);
+  }
   scratch.reserve(size);
   return scratch;
 }
