@@ -6,8 +6,8 @@
 // What the console needs of the event loop and the keyboard, which sit above the graphics objects: the
 // graphics commands provide it while a display can be open.
 struct ConsoleEvents {
-  bool (*pump)();              // handles pending events; false when the program must end
-  bool (*wait)(int ms);        // waits while handling events; false when the program must end
+  bool (*pump)();        // handles pending events; false when the program must end
+  bool (*wait)(int ms);  // waits while handling events; false when the program must end
   // The oldest queued key press, 0 if none; `ch` receives its character under the modifiers held
   // when it happened (0 if none).
   int (*nextPress)(int* ch);

@@ -16,7 +16,7 @@ struct Backends {
   // when it starts; else the null video, where displays are canvases in memory that nothing shows and
   // no window sends events.
   VideoBackend* video = nullptr;
-  FileSystem* files = nullptr;  // PosixFileSystem, or NullFileSystem
+  FileSystem* files = nullptr;   // PosixFileSystem, or NullFileSystem
   SocketApi* sockets = nullptr;  // BSD sockets, or the inert null backend
   // ENet, or (null) the in-process loopback network, where sessions meet only those of this process:
   // what deterministic multiplayer tests select with KRANDLE_NULL_BACKENDS=sessions.

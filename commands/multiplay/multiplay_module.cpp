@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "commands/multiplay/multiplay_state.h"
-#include "core/strings.h"
 #include "commands/multiplay/start_game_dialog.h"
+#include "core/strings.h"
 #include "net/session/wire_format.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"

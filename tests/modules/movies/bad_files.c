@@ -19,9 +19,7 @@
 //> huge.avi ends
 //> COUNT.AVI opens 160
 
-static void none(const char* name) {
-  sayKI(name, _fopenmovie(S(name)));
-}
+static void none(const char* name) { sayKI(name, _fopenmovie(S(name))); }
 
 /* 0, or plays to its end within a bounded time at a bounded size. */
 static void ends(const char* name) {

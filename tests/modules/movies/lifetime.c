@@ -23,17 +23,19 @@ int main(void) {
   _fclosemovie(m1);
   _fclosemovie(m1);
   _fclosemovie(m2);
-  _fdebuglog(__krStrConcat(__krStrConcat(__krStrConcat(S("closed: back to "), __krStrFromInt(before - _favailvidmem())),
-                           __krStrConcat(S(", width "), __krStrFromInt(_fmoviewidth(m1)))),
-             __krStrConcat(__krStrConcat(S(", playing "), __krStrFromInt(_fmovieplaying(m2))),
-                           __krStrConcat(S(", draw "), __krStrFromInt(_fdrawmovie(m2, 0, 0, -1, -1))))));
+  _fdebuglog(__krStrConcat(
+      __krStrConcat(__krStrConcat(S("closed: back to "), __krStrFromInt(before - _favailvidmem())),
+                    __krStrConcat(S(", width "), __krStrFromInt(_fmoviewidth(m1)))),
+      __krStrConcat(__krStrConcat(S(", playing "), __krStrFromInt(_fmovieplaying(m2))),
+                    __krStrConcat(S(", draw "), __krStrFromInt(_fdrawmovie(m2, 0, 0, -1, -1))))));
   _fgraphics(320, 240, 32, 2);
   fresh = _favailvidmem();
   for (i = 0; i < 4; ++i) _fdrawmovie(_fopenmovie(S("count.ogv")), 0, 0, -1, -1);
   _fgraphics(320, 240, 32, 2);
   sayKI("replaced display: the same memory", _favailvidmem() == fresh);
-  sayKV("handles of the old display:", __krStrConcat(__krStrConcat(__krStrFromInt(_fmovieplaying(m1)), S(" ")),
-                                           __krStrFromInt(_fmoviewidth(m2))));
+  sayKV("handles of the old display:",
+        __krStrConcat(__krStrConcat(__krStrFromInt(_fmovieplaying(m1)), S(" ")),
+                      __krStrFromInt(_fmoviewidth(m2))));
   _fopenmovie(S("count.webm"));
   return 0;
 }
