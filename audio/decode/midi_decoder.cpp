@@ -3,6 +3,7 @@
 // refused instead of half played. A song loops until it is stopped.
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -86,19 +87,51 @@ class MidiSource : public PcmSource {
     synth_ = new_fluid_synth(settings_);
     if (!synth_ || fluid_synth_sfload(synth_, soundFont, 1) == FLUID_FAILED) return false;
     data_ = data;
-    return start();
+    if (!start()) return false;
+    // FluidSynth reads the events only when its player first runs. A file whose events it cannot read
+    // ends its player within the first block without a tick played: such a file is refused here like a
+    // damaged one. The block is kept for the first read.
+    if (!render(first_, kBlock)) return false;
+    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE && fluid_player_get_current_tick(player_) == 0)
+      return false;
+    firstLeft_ = kBlock;
+    return true;
   }
   int read(int16_t* out, int frames) override {
-    if (fluid_synth_write_s16(synth_, frames, out, 0, 2, out, 1, 2) != FLUID_OK) return 0;
-    return frames;
+    int done = 0;
+    if (firstLeft_ > 0) {
+      done = std::min(frames, firstLeft_);
+      std::memcpy(out, first_ + 2 * (kBlock - firstLeft_), sizeof(int16_t) * 2 * done);
+      firstLeft_ -= done;
+    }
+    while (done < frames) {
+      // The song has ended: it plays again from the start, unless it played nothing at all.
+      if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE &&
+          (fluid_player_get_current_tick(player_) == 0 || !start()))
+        break;
+      const int n = std::min(frames - done, kBlock);
+      if (!render(out + 2 * done, n)) break;
+      done += n;
+    }
+    return done;
   }
   bool rewind() override {
+    firstLeft_ = 0;
     fluid_synth_system_reset(synth_);
     return start();
   }
 
  private:
-  // A fresh player from the file's start, looping for ever.
+  // FluidSynth's own block: the player moves on once per block.
+  static constexpr int kBlock = 64;
+
+  bool render(int16_t* out, int frames) {
+    return fluid_synth_write_s16(synth_, frames, out, 0, 2, out, 1, 2) == FLUID_OK;
+  }
+
+  // A fresh player from the file's start, playing it once. The song loops in read() rather than in
+  // FluidSynth: the player's own looping tries a file whose events it cannot read again and again
+  // within one block, for ever.
   bool start() {
     if (player_) {
       fluid_player_stop(player_);
@@ -106,7 +139,7 @@ class MidiSource : public PcmSource {
     }
     player_ = new_fluid_player(synth_);
     if (!player_ || fluid_player_add_mem(player_, data_.data(), data_.size()) != FLUID_OK) return false;
-    fluid_player_set_loop(player_, -1);
+    fluid_player_set_loop(player_, 1);
     return fluid_player_play(player_) == FLUID_OK;
   }
 
@@ -114,6 +147,8 @@ class MidiSource : public PcmSource {
   fluid_synth_t* synth_ = nullptr;
   fluid_player_t* player_ = nullptr;
   std::vector<unsigned char> data_;
+  int16_t first_[2 * kBlock] = {};
+  int firstLeft_ = 0;  // frames of first_ not read yet
 };
 
 }  // namespace

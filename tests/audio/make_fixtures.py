@@ -9,6 +9,7 @@
   song.mid         a Standard MIDI file: a few piano notes
   snd/Blip.wav     short.wav again, for names written with backslashes and another case
   cut.wav, cut.ogg, cut.mod, cut.mid   the same files cut short
+  unreadable.mid   whole chunks, but the first event has no status byte
   noise.wav, noise.ogg, noise.mid      bytes that are no sound at all, under sound names
 
 Usage: make_fixtures.py DIR [--only NAME...]
@@ -74,6 +75,12 @@ def write_midi(path):
         f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
 
 
+def write_unreadable_midi(path):
+    events = bytes([0, 0x40, 0x40, 0, 0xFF, 0x2F, 0])
+    with open(path, "wb") as f:
+        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+
+
 def cut(src, dst, fraction=0.6):
     with open(src, "rb") as f:
         data = f.read()
@@ -100,6 +107,7 @@ def main():
     os.remove(j("music_src.wav"))
     write_mod(j("song.mod"))
     write_midi(j("song.mid"))
+    write_unreadable_midi(j("unreadable.mid"))
     cut(j("sine440.wav"), j("cut.wav"))
     cut(j("music.ogg"), j("cut.ogg"))
     cut(j("song.mod"), j("cut.mod"), 0.5)

@@ -8,7 +8,7 @@
 //> MUSIC.OGG is a song name: 0
 //> mod 1 playing 1, paused still playing 1, stopped 0, restarted 1
 //> mid 1 playing 1
-//> damaged: cut.ogg 0, noise.ogg 0, cut.mod 0, cut.mid 0, noise.mid 0, missing 0, empty 0
+//> damaged: cut.ogg 0, noise.ogg 0, cut.mod 0, cut.mid 0, noise.mid 0, unreadable.mid 0, missing 0, empty 0
 //> missing file tried again: 0 then 1
 //> cd 1, same channel 1, after stop still playing 1
 //> ends with music playing
@@ -49,11 +49,13 @@ int main(void) {
   _fstopchannel(mid);
 
   {
-    static const char* const damaged[] = {"cut.ogg", "noise.ogg", "cut.mod", "cut.mid", "noise.mid", "missing.mod", ""};
-    static const char* const shown[] = {"cut.ogg", "noise.ogg", "cut.mod", "cut.mid", "noise.mid", "missing", "empty"};
+    static const char* const damaged[] = {"cut.ogg",   "noise.ogg",      "cut.mod",     "cut.mid",
+                                          "noise.mid", "unreadable.mid", "missing.mod", ""};
+    static const char* const shown[] = {"cut.ogg",   "noise.ogg",      "cut.mod", "cut.mid",
+                                        "noise.mid", "unreadable.mid", "missing", "empty"};
     Str line = S("damaged:");
     int i;
-    for (i = 0; i < 7; i++) {
+    for (i = 0; i < 8; i++) {
       line = __krStrConcat(line, S(i ? ", " : " "));
       line = cat3(line, shown[i], S(""));
       line = cat3(line, " ", num(_fplaymusic(S(damaged[i]))));
