@@ -5,7 +5,8 @@
 #
 #   tools/fuzz.sh [TARGET...] [--time S] [--runs N] [--jobs N]
 #
-# TARGET: module_image elf_object pe_resource picture stream packet sound basic (default: all).
+# TARGET: module_image elf_object pe_resource picture stream packet sound basic tracker midi movie
+# (default: all).
 # --time: seconds per target (default 60). --runs: also stop a target after N executions.
 # --jobs: targets at once (default 2).
 # The corpus of each target grows in build-fuzz/corpus/TARGET across runs; the seeds are made afresh
@@ -14,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-ALL=(module_image elf_object pe_resource picture stream packet sound basic)
+ALL=(module_image elf_object pe_resource picture stream packet sound basic tracker midi movie)
 TIME=60
 JOBS=2
 RUNS=-1
@@ -24,7 +25,7 @@ while [ $# -gt 0 ]; do
     --time) TIME=$2; shift 2 ;;
     --jobs) JOBS=$2; shift 2 ;;
     --runs) RUNS=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *)
       if [[ " ${ALL[*]} " != *" $1 "* ]]; then echo "fuzz.sh: no target '$1' (${ALL[*]})" >&2; exit 2; fi
       TARGETS+=("$1"); shift ;;
@@ -80,6 +81,10 @@ for f in tests/fixtures/images/*.* tests/fixtures/images/variants/*; do
   [ "$(stat -c %s "$f")" -le 8192 ] && picture_seed "$f"
 done
 python3 fuzz/support/make_sound_seeds.py "$SEEDS/sound"
+# Songs: the audio tests' module and MIDI file, and tiny XM, S3M, IT and MIDI files; tiny movies made by
+# FFmpeg's encoders from the movie tests' pattern.
+python3 fuzz/support/make_song_seeds.py "$SEEDS/tracker" "$SEEDS/midi"
+python3 fuzz/support/make_movie_seeds.py "$SEEDS/movie"
 # Streams: the first byte picks ReadString (0) or ReadLine (1) for the first eight reads.
 printf '\x00\x05\x00\x00\x00hello\x03\x00\x00\x00abc' > "$SEEDS/stream/strings"
 printf '\xffone\r\ntwo\nthree\r\r\n\nlast' > "$SEEDS/stream/lines"
@@ -91,7 +96,7 @@ done
 # --- Runs ----------------------------------------------------------------------------------------------
 max_len() {
   case "$1" in
-    pe_resource) echo 16384 ;;
+    pe_resource|movie) echo 16384 ;;
     picture|elf_object) echo 8192 ;;
     basic) echo 2048 ;;
     *) echo 4096 ;;

@@ -38,6 +38,8 @@ PKGS=(
   # fuzzing (tools/fuzz.sh): clang's libFuzzer and sanitizers, the native (amd64) development files of
   # the libraries the fuzzed readers use, beside the i386 ones
   clang libclang-rt-dev libfreeimage-dev:amd64 libjpeg62-turbo-dev:amd64 libsndfile1-dev:amd64
+  libxmp-dev:amd64 libfluidsynth-dev:amd64 libavformat-dev:amd64 libavcodec-dev:amd64 libswscale-dev:amd64
+  libswresample-dev:amd64 libavutil-dev:amd64
   # tools/valgrind.sh: memcheck needs the i386 C library's symbols
   valgrind libc6-dbg:i386
 )

@@ -21,6 +21,15 @@ extern "C" int __wrap_fluid_synth_sfload(fluid_synth_t* synth, const char* filen
   return __real_fluid_synth_sfload(synth, tiny.c_str(), reset_presets);
 }
 
+// FluidSynth loads a SoundFont's samples in an OpenMP loop; a team of threads for a few hundred bytes
+// would only spin between inputs.
+extern "C" void omp_set_num_threads(int);
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  omp_set_num_threads(1);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzFile file;
   const std::string& path = file.write(".mid", data, size);
