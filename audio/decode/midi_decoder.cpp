@@ -31,8 +31,56 @@ constexpr std::streamoff kMaxMidiBytes = 16 << 20;
 
 uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
-// A header chunk, then exactly the announced number of track chunks, each inside the file and ending
-// with the end-of-track event.
+// Reads a variable-length number (at most four bytes) at p, before end.
+bool readVarLen(const unsigned char*& p, const unsigned char* end, uint32_t& v) {
+  v = 0;
+  for (int i = 0; i < 4 && p < end; ++i) {
+    v = v << 7 | (*p & 0x7F);
+    if (!(*p++ & 0x80)) return true;
+  }
+  return false;
+}
+
+// Every event of a track lies inside it: each delta time and length is a variable-length number of at
+// most four bytes, data bytes follow a status byte (or a running one), and meta and SysEx data are no
+// longer than what is left of the track. FluidSynth allocates a meta event's announced length before
+// reading it, so a damaged length of 256 MB in a file of sixty bytes would be allocated.
+bool trackEventsWhole(const unsigned char* p, const unsigned char* end) {
+  unsigned running = 0;
+  while (p < end) {
+    uint32_t delta, len;
+    if (!readVarLen(p, end, delta) || p == end) return false;
+    unsigned status = *p;
+    if (status & 0x80)
+      ++p;
+    else if (running)
+      status = running;
+    else
+      return false;
+    if (status == 0xFF) {  // meta event: type, length, data
+      if (p == end) return false;
+      ++p;
+      if (!readVarLen(p, end, len) || len > size_t(end - p)) return false;
+      p += len;
+    } else if (status == 0xF0 || status == 0xF7) {  // SysEx: length, data
+      if (!readVarLen(p, end, len) || len > size_t(end - p)) return false;
+      p += len;
+    } else if (status >= 0xF0) {  // no other system message belongs in a file
+      return false;
+    } else {
+      const size_t data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+      if (size_t(end - p) < data) return false;
+      for (size_t i = 0; i < data; ++i)
+        if (p[i] & 0x80) return false;
+      p += data;
+      running = status;
+    }
+  }
+  return true;
+}
+
+// A header chunk, then exactly the announced number of track chunks, each inside the file, its events
+// inside it, and ending with the end-of-track event.
 bool midiWhole(const std::vector<unsigned char>& d) {
   if (d.size() < 14 || std::memcmp(d.data(), "MThd", 4) != 0 || be32(&d[4]) < 6) return false;
   size_t tracks = size_t(d[10]) << 8 | d[11];
@@ -44,6 +92,7 @@ bool midiWhole(const std::vector<unsigned char>& d) {
     if (std::memcmp(&d[pos], "MTrk", 4) == 0) {
       const unsigned char* end = &d[pos + 8 + len];
       if (len < 3 || end[-3] != 0xFF || end[-2] != 0x2F || end[-1] != 0x00) return false;
+      if (!trackEventsWhole(&d[pos + 8], end)) return false;
       ++found;
     }
     pos += 8 + len;

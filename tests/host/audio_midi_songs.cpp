@@ -1,7 +1,7 @@
-// MIDI songs as PlayMusic plays them: a file whose chunks are whole but whose events FluidSynth cannot
-// read is refused at opening (it used to be accepted, and FluidSynth's looping then retried it for ever
-// inside one block, so the first read never returned), and a good song plays again from its start once
-// it has ended, read after read, and after a rewind.
+// MIDI songs as PlayMusic plays them: a file whose chunks are whole but whose events are damaged is
+// refused at opening (it used to be accepted, and FluidSynth's looping then retried it for ever inside
+// one block, so the first read never returned; a meta event's damaged length was allocated whole), and
+// a good song plays again from its start once it has ended, read after read, and after a rewind.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,16 +69,19 @@ std::vector<int> loudness(PcmSource& song, int seconds) {
   return tenths;
 }
 
-TEST_F(MidiSongs, EventsFluidSynthCannotReadAreRefused) {
+TEST_F(MidiSongs, DamagedEventsAreRefused) {
   const Bytes kEnd = {0, 0xFF, 0x2F, 0};
   const Bytes cases[] = {
-      {0, 0x40, 0x40},                 // a first event without a status byte
-      {0, 0x90, 60, 100, 0x60, 0xF4},  // an undefined status
-      {0, 0xFF, 0x01, 0x7F},           // a text event longer than the track
+      {0, 0x40, 0x40},                                // a first event without a status byte
+      {0, 0x90, 60, 100, 0x60, 0xF4},                 // an undefined status
+      {0, 0xFF, 0x01, 0x7F},                          // a text event longer than the track
+      {0, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F},        // a meta event announcing 256 MB
+      {0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100},  // a delta time of five bytes
+      {0, 0x90, 60},                                  // a note cut short
   };
   for (Bytes events : cases) {
     events.insert(events.end(), kEnd.begin(), kEnd.end());
-    EXPECT_EQ(open(midiFile(events)), nullptr) << int(events[1]);
+    EXPECT_EQ(open(midiFile(events)), nullptr) << int(events[1]) << " " << int(events[2]);
   }
 }
 
