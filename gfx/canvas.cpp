@@ -28,7 +28,10 @@ Canvas::Canvas(Graphics* g, int width, int height, const PixelFormat& fmt, uint3
     int64_t rowBytes = (static_cast<int64_t>(width) * fmt.bytesPerPixel + 15) & ~int64_t{15};
     int64_t total = rowBytes * height;
     if (rowBytes > (1 << 28) || total > (int64_t{1} << 30)) throw std::bad_alloc();
-    void* p = std::aligned_alloc(64, (static_cast<size_t>(total) + 63) & ~size_t{63});
+    // Room past the last row: FFmpeg's picture converter (a movie's frames) stores whole vector
+    // registers and writes up to 48 bytes beyond the end of the last row.
+    constexpr size_t kTailRoom = 128;
+    void* p = std::aligned_alloc(64, (static_cast<size_t>(total) + kTailRoom + 63) & ~size_t{63});
     if (!p) throw std::bad_alloc();
     std::memset(p, 0, static_cast<size_t>(total));
     pixels_ = static_cast<uint8_t*>(p);
