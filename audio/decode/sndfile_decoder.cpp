@@ -77,7 +77,7 @@ bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
   if (info.frames > 0 && (!known || info.frames <= maxFrames)) {
     try {
       if (known) out.frames.reserve(static_cast<size_t>(info.frames * channels));
-      constexpr int64_t kChunkFrames = 1 << 16;
+      constexpr int64_t kChunkFrames = 4096;
       const int64_t limit = known ? info.frames : maxFrames + 1;
       int64_t done = 0;
       while (done < limit) {
