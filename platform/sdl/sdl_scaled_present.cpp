@@ -10,11 +10,6 @@
 
 namespace {
 
-Uint32 textureFormatOf(const PixelFormat& f) {
-  if (f.depth == 24) return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red in memory
-  return SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
-}
-
 // Whether the OpenGL implementation behind the current context rasterises on the processor (Mesa's
 // llvmpipe, softpipe or swrast, as under Xvfb or on a machine without a GPU driver).
 bool glRasterisesInSoftware() {
@@ -58,7 +53,7 @@ int SdlVideo::presentScaled(const Canvas& front) {
     if (!renderer_) return -1;
   }
   const int w = front.width(), h = front.height();
-  const Uint32 format = textureFormatOf(front.format);
+  const Uint32 format = sdlPixelFormatOf(front.format);
   if (!texture_ || textureWidth_ != w || textureHeight_ != h || textureFormat_ != format) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
