@@ -64,7 +64,7 @@ class SndfileSource : public PcmSource {
 
 // The samples are read in chunks into memory that grows with what actually decodes: a small damaged
 // file that declares hours of sound (or, as some FLAC streams do, no length at all) costs what its data
-// holds, not the declared size allocated and cleared up front.
+// holds, not the declared size allocated up front.
 bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
   SF_INFO info;
   SNDFILE* f = openSoundFile(path, info);
@@ -76,7 +76,9 @@ bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
   bool ok = false;
   if (info.frames > 0 && (!known || info.frames <= maxFrames)) {
     try {
-      if (known) out.frames.reserve(static_cast<size_t>(info.frames * channels));
+      // The declared length is believed up to 4 Mi values (8 MiB, about 48 s of 44.1 kHz stereo);
+      // beyond that the memory grows as the data decodes.
+      if (known) out.frames.reserve(static_cast<size_t>(std::min<int64_t>(info.frames * channels, 1 << 22)));
       constexpr int64_t kChunkFrames = 4096;
       const int64_t limit = known ? info.frames : maxFrames + 1;
       int64_t done = 0;
