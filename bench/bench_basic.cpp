@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "compiler/compile.h"
-#include "krandle/host.h"
 #include "host/linker.h"
 #include "host/quiet_debugger.h"
+#include "krandle/host.h"
 #include "tools/krandle/module_builder.h"
 
 namespace {
@@ -39,7 +39,8 @@ bool buildC(const std::string& source, ModuleImage& image) {
   std::string object = "/tmp/krandle-bench-basic-" + std::to_string(getpid()) + ".o";
   std::string gcc =
       "gcc -m32 -c -fno-pic -mno-sse -mfpmath=387 -O2 -fno-stack-protector "
-      "-fno-asynchronous-unwind-tables -fno-builtin -ffreestanding -I" KR_SOURCE_DIR "/tests/include " +
+      "-fno-asynchronous-unwind-tables -fno-builtin -ffreestanding -I" KR_SOURCE_DIR
+      "/tests/include -I" KR_BINARY_DIR "/include " +
       source + " -o " + object;
   if (std::system(gcc.c_str()) != 0) return false;
   std::vector<InputObject> objects(1);

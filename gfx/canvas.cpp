@@ -16,6 +16,22 @@ IRect intersect(const IRect& a, const IRect& b) {
   return r;
 }
 
+uint8_t* Canvas::allocatePixels(int width, int height, int bytesPerPixel, int& pitch, size_t& bytes) {
+  // Rows start on 16-byte boundaries so the fills can use aligned stores.
+  int64_t rowBytes = (static_cast<int64_t>(width) * bytesPerPixel + 15) & ~int64_t{15};
+  int64_t total = rowBytes * height;
+  if (rowBytes > (1 << 28) || total > (int64_t{1} << 30)) throw std::bad_alloc();
+  // Room past the last row: FFmpeg's picture converter (a movie's frames) stores whole vector
+  // registers and writes up to 48 bytes beyond the end of the last row.
+  constexpr size_t kTailRoom = 128;
+  void* p = std::aligned_alloc(64, (static_cast<size_t>(total) + kTailRoom + 63) & ~size_t{63});
+  if (!p) throw std::bad_alloc();
+  std::memset(p, 0, static_cast<size_t>(total));
+  pitch = static_cast<int>(rowBytes);
+  bytes = static_cast<size_t>(total);
+  return static_cast<uint8_t*>(p);
+}
+
 Canvas::Canvas(Graphics* g, int width, int height, const PixelFormat& fmt, uint32_t creationFlags,
                uint8_t* shared, int sharedPitch)
     : flags(creationFlags), graphics(g), format(fmt) {
@@ -24,21 +40,9 @@ Canvas::Canvas(Graphics* g, int width, int height, const PixelFormat& fmt, uint3
     pixels_ = shared;
     pitch_ = sharedPitch;
   } else {
-    // Rows start on 16-byte boundaries so the fills can use aligned stores.
-    int64_t rowBytes = (static_cast<int64_t>(width) * fmt.bytesPerPixel + 15) & ~int64_t{15};
-    int64_t total = rowBytes * height;
-    if (rowBytes > (1 << 28) || total > (int64_t{1} << 30)) throw std::bad_alloc();
-    // Room past the last row: FFmpeg's picture converter (a movie's frames) stores whole vector
-    // registers and writes up to 48 bytes beyond the end of the last row.
-    constexpr size_t kTailRoom = 128;
-    void* p = std::aligned_alloc(64, (static_cast<size_t>(total) + kTailRoom + 63) & ~size_t{63});
-    if (!p) throw std::bad_alloc();
-    std::memset(p, 0, static_cast<size_t>(total));
-    pixels_ = static_cast<uint8_t*>(p);
-    pitch_ = static_cast<int>(rowBytes);
+    pixels_ = allocatePixels(width, height, fmt.bytesPerPixel, pitch_, bytes_);
     ownsPixels_ = true;
-    bytes_ = static_cast<size_t>(total);
-    if (graphics) graphics->pixelBytes += total;
+    if (graphics) graphics->pixelBytes += static_cast<int64_t>(bytes_);
   }
   rect = IRect{0, 0, width, height};
   maskPitch = (width + 31) / 32;
@@ -138,6 +142,23 @@ void Canvas::swapPixels(Canvas& other) {
   // A canvas locked across the exchange keeps pointing at its (new) pixels.
   if (lockCount) address = pixels_, pitch = pitch_;
   if (other.lockCount) other.address = other.pixels_, other.pitch = other.pitch_;
+}
+
+void Canvas::movePixels(uint8_t* to, int toPitch, bool owned, bool copy) {
+  if (copy && to != pixels_) {
+    const size_t row = static_cast<size_t>(width()) * format.bytesPerPixel;
+    for (int y = 0; y < height(); ++y) std::memcpy(to + y * toPitch, pixels_ + y * pitch_, row);
+  }
+  if (ownsPixels_) {
+    std::free(pixels_);
+    if (graphics) graphics->pixelBytes -= static_cast<int64_t>(bytes_);
+  }
+  pixels_ = to;
+  pitch_ = toPitch;
+  ownsPixels_ = owned;
+  bytes_ = owned ? static_cast<size_t>(toPitch) * height() : 0;
+  if (owned && graphics) graphics->pixelBytes += static_cast<int64_t>(bytes_);
+  if (lockCount) address = pixels_, pitch = pitch_;
 }
 
 namespace {

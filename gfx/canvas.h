@@ -124,8 +124,15 @@ class Canvas {
 
   // Replaces the pixel memory (Flip in full screen exchanges the buffers of the two canvases).
   void swapPixels(Canvas& other);
+  // Moves the canvas into other memory of the same size (`copy`: its pixels go along), which it then
+  // owns or only uses; the memory it owned is freed. A canvas locked across the move points at the new.
+  void movePixels(uint8_t* to, int toPitch, bool owned, bool copy);
+  // Zeroed pixel memory of the layout every canvas of its own has (rows on 16-byte boundaries), for
+  // std::free; throws std::bad_alloc when it cannot be had or is over the size limit.
+  static uint8_t* allocatePixels(int width, int height, int bytesPerPixel, int& pitch, size_t& bytes);
   uint8_t* pixels() const { return pixels_; }
   int rowBytes() const { return pitch_; }
+  bool ownsPixels() const { return ownsPixels_; }
 
   // Fields, in the order of the design.
   uint32_t flags = 0;

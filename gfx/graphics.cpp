@@ -69,6 +69,32 @@ void Graphics::exchangeBuffers() {
   frontBuffer->swapPixels(*backBuffer);
 }
 
+void Graphics::moveDisplayPixels(uint8_t* to, int pitch) {
+  if (!sharedBuffers || to == frontBuffer->pixels()) return;
+  const int64_t held = pixelBytes;
+  frontBuffer->movePixels(to, pitch, false, true);
+  backBuffer->movePixels(to, pitch, false, false);
+  pixelBytes = held;
+}
+
+bool Graphics::ownDisplayPixels() {
+  if (!sharedBuffers || frontBuffer->ownsPixels()) return true;
+  int pitch;
+  size_t bytes;
+  uint8_t* own;
+  try {
+    own = Canvas::allocatePixels(frontBuffer->width(), frontBuffer->height(), format.bytesPerPixel, pitch,
+                                 bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const int64_t held = pixelBytes;
+  frontBuffer->movePixels(own, pitch, true, true);
+  backBuffer->movePixels(own, pitch, false, false);
+  pixelBytes = held;
+  return true;
+}
+
 // Our pixel buffers live in ordinary memory and survive a suspension, so a backup is only a safety copy
 // of the visible buffers; nothing is lost if it cannot be made.
 void Graphics::backupSurfaces() {}

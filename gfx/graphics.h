@@ -33,6 +33,12 @@ class Graphics {
 
   // Full-screen Flip: exchanges the pixel buffers of the front and back canvases.
   void exchangeBuffers();
+  // A windowed display's one buffer (front and back share it) moves, pixels and all, into memory the
+  // window system shows directly, so that presenting only hands it over; ownDisplayPixels moves it
+  // back into memory of its own (false when that cannot be had: it then stays where it is). The video
+  // memory figures do not change either way.
+  void moveDisplayPixels(uint8_t* to, int pitch);
+  bool ownDisplayPixels();
   // Kept for suspension in full screen: copies every canvas' pixels aside and puts them back.
   void backupSurfaces();
   void restoreSurfaces();

@@ -19,7 +19,16 @@ namespace {
 
 int present(PlatformRuntime& p) {
   if (!p.graphics) return 0;
-  return p.video->present(*p.graphics->frontBuffer);
+  int r = p.video->present(*p.graphics->frontBuffer);
+  if (r == VideoBackend::kPresentPixelsLost) {
+    // The window took back the memory the display lived in: the display moves, pixels and all, into
+    // memory of its own and is presented from there on. Without memory for that it stays put (the
+    // window's memory is still valid) and shows nothing new.
+    if (!p.graphics->ownDisplayPixels()) return r;
+    p.video->forgetCanvases();
+    r = p.video->present(*p.graphics->frontBuffer);
+  }
+  return r;
 }
 
 Graphics* openWindowed(PlatformRuntime& p, int width, int height, bool scaled) {
@@ -37,6 +46,12 @@ Graphics* openWindowed(PlatformRuntime& p, int width, int height, bool scaled) {
     p.video->setCursorVisible(p.pointerVisible);
     // The scaled window keeps the size the user gave it; the first time it shows the display's size.
     p.video->showWindowed(width, height, scaled);
+    // Unscaled, the display's one buffer lives in the window's own memory where the window offers it,
+    // so that Flip and the repaint hand it over without copying.
+    int pitch = 0;
+    if (!scaled)
+      if (uint8_t* shown = p.video->windowPixels(width, height, format, &pitch))
+        g->moveDisplayPixels(shown, pitch);
   }
   p.lastShown.store(g->frontBuffer->mods() - 1);  // nothing shown yet
   p.video->startRefreshTimer(g->frontBuffer, &p.lastShown);

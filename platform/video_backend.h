@@ -90,8 +90,19 @@ class VideoBackend {
   virtual void windowSize(int& cw, int& ch) = 0;
 
   // Shows the front canvas in the window: scaled into it in the scaled window and desktop full screen,
-  // else its top-left client-size part. Returns 0 or the backend's error code.
+  // else its top-left client-size part. Returns 0, the backend's error code, or kPresentPixelsLost.
   virtual int present(const Canvas& front) = 0;
+  // Memory that the window shows as it is, for an unscaled window whose client area is exactly
+  // width x height in `format`: a windowed display's buffer may live there, and presenting it is then
+  // only handing it to the window system, with no copy. Null when the window has none to lend.
+  // Once the window system takes it back (the window changed size, say), present returns
+  // kPresentPixelsLost and the memory stays valid until the next present: the caller moves the
+  // canvas out of it first. forgetCanvases ends the loan.
+  virtual uint8_t* windowPixels(int width, int height, const PixelFormat& format, int* pitch) {
+    (void)width, (void)height, (void)format, (void)pitch;
+    return nullptr;
+  }
+  static constexpr int kPresentPixelsLost = -1000;
   // The canvas memory that present has seen is going away.
   virtual void forgetCanvases() = 0;
   // Every 100 ms, while running: when the front canvas' modification count differs from `lastShown`,

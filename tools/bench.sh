@@ -2,7 +2,11 @@
 # Builds the optimised tree and runs every benchmark once; each prints its figures and ratios.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -B build-bench -S . -DCMAKE_BUILD_TYPE=Release > /dev/null
+opts=(-DCMAKE_BUILD_TYPE=Release)
+if command -v ccache > /dev/null; then  # a rebuild of unchanged sources comes from the cache
+  opts+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -B build-bench -S . "${opts[@]}" > /dev/null
 cmake --build build-bench -j"$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
@@ -34,8 +38,14 @@ if [ -n "$interpreter" ]; then
   echo "WARNING: the figures below are emulated and not comparable with native runs or the README." >&2
 fi
 
+# A benchmark that fails is named at the end; the others still run.
+failed=()
 for b in build-bench/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b"
+  "$b" || failed+=("$(basename "$b")")
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "bench.sh: failed: ${failed[*]}" >&2
+  exit 1
+fi

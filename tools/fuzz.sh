@@ -103,6 +103,15 @@ max_len() {
   esac
 }
 
+# libFuzzer options of one target beyond the common ones. The BASIC front end runs so much code per
+# input that libFuzzer's entropic bookkeeping of its many features took half its time; plain scheduling
+# doubles its executions per second.
+target_flags() {
+  case "$1" in
+    basic) echo -entropic=0 ;;
+  esac
+}
+
 # One libFuzzer session of target $1 for $2 seconds and $3 executions (-1: no limit), log in $4.
 fuzz_session() {
   local t=$1
@@ -112,7 +121,7 @@ fuzz_session() {
   (cd "$OUT/work/$t" && LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0 \
     ASAN_OPTIONS=allocator_release_to_os_interval_ms=-1 nice -n 10 \
     "$OUT/fuzz_$t" -timeout=1 -rss_limit_mb=2560 -max_len="$(max_len "$t")" \
-    -max_total_time="$2" -runs="$3" -print_final_stats=1 -artifact_prefix="$OUT/findings/$t-" \
+    -max_total_time="$2" -runs="$3" -print_final_stats=1 $(target_flags "$t") -artifact_prefix="$OUT/findings/$t-" \
     "$OUT/corpus/$t" "$SEEDS/$t" $(ls -d "$ROOT/fuzz/regressions/$t" 2> /dev/null) > "$4" 2>&1)
 }
 

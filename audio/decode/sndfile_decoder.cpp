@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -41,7 +42,8 @@ SNDFILE* openSoundFile(const std::string& path, SF_INFO& info) {
 
 class SndfileSource : public PcmSource {
  public:
-  SndfileSource(SNDFILE* f, const SF_INFO& info) : file_(f), frames_(info.frames) {
+  SndfileSource(SNDFILE* f, const SF_INFO& info)
+      : file_(f), frames_(info.frames == SF_COUNT_MAX ? -1 : info.frames) {
     channels = info.channels;
     rate = info.samplerate;
   }
@@ -60,18 +62,39 @@ class SndfileSource : public PcmSource {
 
 }  // namespace
 
+// The samples are read in chunks into memory that grows with what actually decodes: a small damaged
+// file that declares hours of sound (or, as some FLAC streams do, no length at all) costs what its data
+// holds, not the declared size allocated up front.
 bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
   SF_INFO info;
   SNDFILE* f = openSoundFile(path, info);
   if (!f) return false;
+  const int64_t channels = info.channels;
+  const int64_t maxFrames = kMaxSampleValues / channels;
+  // libsndfile reports SF_COUNT_MAX when the file does not say how long it is.
+  const bool known = info.frames != SF_COUNT_MAX;
   bool ok = false;
-  if (info.frames > 0 && info.frames * info.channels <= kMaxSampleValues) {
+  if (info.frames > 0 && (!known || info.frames <= maxFrames)) {
     try {
-      out.frames.resize(static_cast<size_t>(info.frames) * info.channels);
+      // The declared length is believed up to 4 Mi values (8 MiB, about 48 s of 44.1 kHz stereo);
+      // beyond that the memory grows as the data decodes.
+      if (known) out.frames.reserve(static_cast<size_t>(std::min<int64_t>(info.frames * channels, 1 << 22)));
+      constexpr int64_t kChunkFrames = 4096;
+      const int64_t limit = known ? info.frames : maxFrames + 1;
+      int64_t done = 0;
+      while (done < limit) {
+        const int64_t want = std::min(kChunkFrames, limit - done);
+        out.frames.resize(static_cast<size_t>((done + want) * channels));
+        const sf_count_t n = sf_readf_short(f, out.frames.data() + done * channels, want);
+        if (n <= 0) break;
+        done += n;
+      }
+      out.frames.resize(static_cast<size_t>(done * channels));
       out.channels = info.channels;
       out.rate = info.samplerate;
-      // Every announced frame must decode: a shorter read means the data is damaged.
-      ok = sf_readf_short(f, out.frames.data(), info.frames) == info.frames && sf_error(f) == SF_ERR_NO_ERROR;
+      // Every announced frame must decode: a shorter read means the data is damaged. A file of
+      // unknown length must hold some sound and fit the limit.
+      ok = sf_error(f) == SF_ERR_NO_ERROR && (known ? done == info.frames : done > 0 && done <= maxFrames);
     } catch (const std::bad_alloc&) {
       ok = false;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes tiny sound files as seeds of the sound target into DIR. Each seed starts with the byte that
-picks the file's extension in fuzz/targets/sound_fuzz.cpp; the rest is the file. sox, where present,
-adds Ogg/Vorbis and FLAC.
+picks the file's extension and the way it is read (whole, or streamed: bit 3) in
+fuzz/targets/sound_fuzz.cpp; the rest is the file. Every file is written once for each way. sox, where
+present, adds Ogg/Vorbis and FLAC.
 
 Usage: make_sound_seeds.py DIR
 """
@@ -39,6 +40,13 @@ def au(data_be16, rate=8000):
     return struct.pack(">4sIIIII", b".snd", 24, len(data_be16), 3, rate, 1) + data_be16
 
 
+def write_seed(out, name, data):
+    ext = EXT[os.path.splitext(name)[1]]
+    for way, prefix in ((0, ""), (8, "stream_")):
+        with open(os.path.join(out, prefix + name), "wb") as f:
+            f.write(bytes([ext | way]) + data)
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -54,8 +62,7 @@ def main():
         "noise.raw": bytes((i * 37) & 0xFF for i in range(64)),
     }
     for name, data in seeds.items():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(bytes([EXT[os.path.splitext(name)[1]]]) + data)
+        write_seed(out, name, data)
     # Compressed formats through sox, from the 16-bit WAV.
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "in.wav")
@@ -67,8 +74,8 @@ def main():
                 subprocess.run(["sox", src, dst], check=True, capture_output=True)
             except (OSError, subprocess.CalledProcessError):
                 continue
-            with open(dst, "rb") as f, open(os.path.join(out, "sox" + ext), "wb") as g:
-                g.write(bytes([EXT[ext]]) + f.read())
+            with open(dst, "rb") as f:
+                write_seed(out, "sox" + ext, f.read())
 
 
 main()

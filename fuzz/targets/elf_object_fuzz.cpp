@@ -4,7 +4,7 @@
 #include "host/module_image.h"
 #include "tools/krandle/module_builder.h"
 
-constexpr uint64_t kMaxZeroFilled = 16u << 20;
+constexpr uint64_t kMaxZeroFilled = 1u << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<InputObject> objects(1);
@@ -13,9 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) std::abort();
     return 0;
   }
-  // Zero-filled data (.bss, common symbols) may legitimately make a module of up to 256 MB, which takes
-  // longer than the target's one second to lay out and write; a few bytes of object can declare it.
-  // Such objects are left out here (the builder checks its 256 MB limit before it allocates anything).
+  // Zero-filled data (.bss, common symbols) may legitimately make a module of up to 256 MB, which the
+  // module image holds as bytes; a few bytes of object can declare it. Laying out, writing and reading
+  // back even 16 MB took 0.3-0.7 s under the fuzzer's instrumentation, near its one-second limit on a
+  // busy machine, so objects of more than 1 MB of it are left out here (the builder checks its 256 MB
+  // limit before it allocates anything).
   uint64_t zeroFilled = 0;
   for (const elf::Section& s : objects[0].object.sections)
     if (s.type == elf::SHT_NOBITS) zeroFilled += s.size;

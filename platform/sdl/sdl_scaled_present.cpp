@@ -2,15 +2,40 @@
 // canvas goes into a streaming texture of its own size and format (one upload; a format the renderer
 // cannot show directly, such as 16-bit 5-6-5 on some GPUs, is converted by SDL in that same pass), and
 // the texture is drawn with nearest filtering into the viewport that ScaleViewport gives, on black.
+#include <cstring>
+
 #include "gfx/canvas.h"
 #include "platform/scale_viewport.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {
 
-Uint32 textureFormatOf(const PixelFormat& f) {
-  if (f.depth == 24) return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red in memory
-  return SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
+// Whether the OpenGL implementation behind the current context rasterises on the processor (Mesa's
+// llvmpipe, softpipe or swrast, as under Xvfb or on a machine without a GPU driver).
+bool glRasterisesInSoftware() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const char* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+// SDL's first choice of renderer, unless that is OpenGL drawn by the processor: then SDL's own software
+// renderer, which copies the frame straight into the window instead of through a rasteriser (about 40
+// times faster per frame under Xvfb). A renderer the user names in SDL_RENDER_DRIVER is kept.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return renderer;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0 &&
+      glRasterisesInSoftware()) {
+    SDL_DestroyRenderer(renderer);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return renderer;
 }
 
 }  // namespace
@@ -24,11 +49,11 @@ void SdlVideo::dropRenderer() {
 
 int SdlVideo::presentScaled(const Canvas& front) {
   if (!renderer_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = createRenderer(window_);
     if (!renderer_) return -1;
   }
   const int w = front.width(), h = front.height();
-  const Uint32 format = textureFormatOf(front.format);
+  const Uint32 format = sdlPixelFormatOf(front.format);
   if (!texture_ || textureWidth_ != w || textureHeight_ != h || textureFormat_ != format) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);

@@ -31,6 +31,7 @@ class SdlVideo final : public VideoBackend {
   void windowSize(int& cw, int& ch) override;
 
   int present(const Canvas& front) override;
+  uint8_t* windowPixels(int width, int height, const PixelFormat& format, int* pitch) override;
   void forgetCanvases() override;
   void startRefreshTimer(const Canvas* front, std::atomic<uint32_t>* lastShown) override;
   void stopRefreshTimer() override;
@@ -59,6 +60,7 @@ class SdlVideo final : public VideoBackend {
  private:
   void translate(const SDL_Event& in, VideoEvent& out) const;
   SDL_Surface* viewOf(const Canvas& c);
+  void dropViews();
   void saveWindow();
   int presentScaled(const Canvas& front);
   void dropRenderer();
@@ -80,12 +82,19 @@ class SdlVideo final : public VideoBackend {
   Uint32 textureFormat_ = 0;
   // SDL views of the front canvas' pixel memory (two: full screen exchanges the buffers).
   SDL_Surface* views_[2] = {nullptr, nullptr};
+  // The window surface's pixels while a windowed display lives in them (see windowPixels). SDL frees
+  // them only inside SDL_GetWindowSurface (after the window changed size) or when the window goes, so
+  // while they are lent, present only updates the window and never asks for the surface.
+  void* lentPixels_ = nullptr;
   // The 100 ms repaint check.
   SDL_TimerID refreshTimer_ = 0;
   std::atomic<const Canvas*> watched_{nullptr};
   std::atomic<uint32_t>* lastShown_ = nullptr;
   std::atomic<bool> inCallback_{false};
 };
+
+// SDL's name of a canvas pixel format.
+Uint32 sdlPixelFormatOf(const PixelFormat& f);
 
 // The program's key code of an SDL scancode, 0 for a key that has none.
 int keyCodeFromScancode(int scancode);

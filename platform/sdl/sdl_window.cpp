@@ -189,27 +189,36 @@ void SdlVideo::windowSize(int& cw, int& ch) {
   if (window_) SDL_GetWindowSize(window_, &cw, &ch);
 }
 
+Uint32 sdlPixelFormatOf(const PixelFormat& f) {
+  if (f.depth == 24) return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red in memory
+  return SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
+}
+
 // An SDL surface over the canvas' current pixel memory, kept while that memory lives.
 SDL_Surface* SdlVideo::viewOf(const Canvas& c) {
   for (SDL_Surface* s : views_)
     if (s && s->pixels == c.pixels()) return s;
   const PixelFormat& f = c.format;
-  Uint32 fmt = SDL_MasksToPixelFormatEnum(f.depth, f.redMask, f.greenMask, f.blueMask, f.alphaMask);
-  if (f.depth == 24) fmt = SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red in memory
+  const Uint32 fmt = sdlPixelFormatOf(f);
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormatFrom(c.pixels(), c.width(), c.height(), f.depth, c.rowBytes(), fmt);
   if (!s) return nullptr;
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  if (views_[0] && views_[1]) forgetCanvases();
+  if (views_[0] && views_[1]) dropViews();
   views_[views_[0] ? 1 : 0] = s;
   return s;
 }
 
-void SdlVideo::forgetCanvases() {
+void SdlVideo::dropViews() {
   for (SDL_Surface*& s : views_) {
     if (s) SDL_FreeSurface(s);
     s = nullptr;
   }
+}
+
+void SdlVideo::forgetCanvases() {
+  lentPixels_ = nullptr;
+  dropViews();
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
 }
@@ -219,6 +228,11 @@ void SdlVideo::forgetCanvases() {
 // screen window that the window system has not given the mode's size gets the picture stretched.
 int SdlVideo::present(const Canvas& front) {
   if (!window_) return 0;
+  if (lentPixels_ && front.pixels() == lentPixels_) {
+    // The canvas is the window surface: only show it. SDL refuses while the surface is invalid (the
+    // window changed size); the pixels are still there for the caller to move out.
+    return SDL_UpdateWindowSurface(window_) == 0 ? 0 : kPresentPixelsLost;
+  }
   if (scaling_) return presentScaled(front);
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   SDL_Surface* source = viewOf(front);
@@ -233,6 +247,16 @@ int SdlVideo::present(const Canvas& front) {
   }
   if (r == 0) r = SDL_UpdateWindowSurface(window_);
   return r;
+}
+
+uint8_t* SdlVideo::windowPixels(int width, int height, const PixelFormat& format, int* pitch) {
+  if (!window_ || scaling_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return nullptr;
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target || SDL_MUSTLOCK(target) || target->w != width || target->h != height) return nullptr;
+  if (target->format->format != sdlPixelFormatOf(format)) return nullptr;
+  lentPixels_ = target->pixels;
+  *pitch = target->pitch;
+  return static_cast<uint8_t*>(lentPixels_);
 }
 
 Uint32 SdlVideo::refreshTick(Uint32 interval, void* param) {

@@ -11,6 +11,8 @@
   cut.wav, cut.ogg, cut.mod, cut.mid   the same files cut short
   unreadable.mid   whole chunks, but the first event has no status byte
   noise.wav, noise.ogg, noise.mid      bytes that are no sound at all, under sound names
+  unsized.flac     0.5 s of 440 Hz as FLAC whose header leaves the length unknown (total samples 0)
+  stub.flac        46 bytes: a FLAC header of unknown length and no audio after it
 
 Usage: make_fixtures.py DIR [--only NAME...]
 """
@@ -94,6 +96,20 @@ def noise(path, size=4000, head=b""):
         f.write(head + bytes(rnd.randrange(256) for _ in range(size)))
 
 
+def write_unsized_flac(path, j):
+    """A FLAC as a streaming encoder writes it: STREAMINFO's 36-bit total sample count is 0 (unknown)."""
+    write_wav(j("unsized_src.wav"), [sine(440, 0.5)])
+    subprocess.run(["sox", j("unsized_src.wav"), path], check=True)
+    os.remove(j("unsized_src.wav"))
+    with open(path, "r+b") as f:
+        data = bytearray(f.read())
+        assert data[:4] == b"fLaC" and data[4] & 0x7F == 0  # the first block is STREAMINFO
+        word = int.from_bytes(data[18:26], "big") & ~((1 << 36) - 1)
+        data[18:26] = word.to_bytes(8, "big")
+        f.seek(0)
+        f.write(data)
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(os.path.join(out, "snd"), exist_ok=True)
@@ -115,6 +131,10 @@ def main():
     noise(j("noise.wav"), head=b"RIFF\x10\x00\x00\x00WAVEfmt ")
     noise(j("noise.ogg"), head=b"OggS")
     noise(j("noise.mid"), head=b"MThd")
+    write_unsized_flac(j("unsized.flac"), j)
+    with open(j("stub.flac"), "wb") as f:
+        f.write(bytes.fromhex("664c614300000022100010000000b60000b60100f4f000000000"
+                              "f96ee30861530000000013000021854f2c0234"))
 
 
 if __name__ == "__main__":
