@@ -41,11 +41,32 @@ void onMessage(j_common_ptr cinfo, int level) {
   }
 }
 
+// Whether `bytes` of file can hold the compressed data of the picture its header declares. Every 8 x 8
+// block of every component costs at least two bits in a sequential Huffman-coded file (the shortest
+// codes of its DC difference and of the end of its block) and at least one bit in a progressive one
+// (its DC difference in the first DC scan). A file shorter than that is cut short: it is refused before
+// a picture of the declared size is allocated and decoded from nothing. Arithmetic coding can spend
+// less than a bit on a block, so it is not judged.
+bool longEnoughFor(const jpeg_decompress_struct& cinfo, size_t bytes) {
+  if (cinfo.arith_code) return true;
+  uint64_t blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    const jpeg_component_info& comp = cinfo.comp_info[c];
+    const uint64_t w = (uint64_t(cinfo.image_width) * comp.h_samp_factor + cinfo.max_h_samp_factor - 1) /
+                       cinfo.max_h_samp_factor;
+    const uint64_t h = (uint64_t(cinfo.image_height) * comp.v_samp_factor + cinfo.max_v_samp_factor - 1) /
+                       cinfo.max_v_samp_factor;
+    blocks += ((w + 7) / 8) * ((h + 7) / 8);
+  }
+  return uint64_t(bytes) * 8 >= blocks * (cinfo.progressive_mode ? 1 : 2);
+}
+
 // Decodes into `out`; false on an error. Kept apart from the setjmp frame so that nothing with a
 // destructor lives across the longjmp.
-bool decodeInto(jpeg_decompress_struct& cinfo, std::unique_ptr<DecodedPicture>& out,
+bool decodeInto(jpeg_decompress_struct& cinfo, size_t bytes, std::unique_ptr<DecodedPicture>& out,
                 std::vector<uint8_t>& line) {
   jpeg_read_header(&cinfo, TRUE);
+  if (!longEnoughFor(cinfo, bytes)) return false;
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   cinfo.dct_method = JDCT_IFAST;
@@ -61,6 +82,9 @@ bool decodeInto(jpeg_decompress_struct& cinfo, std::unique_ptr<DecodedPicture>& 
     JSAMPROW row = line.data();
     const int y = static_cast<int>(cinfo.output_scanline);
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+    // Damaged data refuses the picture (see below): stop at once rather than decode thousands of rows
+    // of nothing from a few hundred bytes.
+    if (reinterpret_cast<const ErrorManager*>(cinfo.err)->dataLost) return false;
     uint32_t* dst = out->mutableRow(y);
     const uint8_t* p = line.data();
     for (unsigned x = 0; x < w; ++x) {
@@ -95,7 +119,7 @@ std::unique_ptr<DecodedPicture> decodeJpeg(const uint8_t* data, size_t size) {
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-  const bool ok = decodeInto(cinfo, out, line);
+  const bool ok = decodeInto(cinfo, size, out, line);
   jpeg_destroy_decompress(&cinfo);
   if (!ok || err.dataLost) return nullptr;
   return out;
