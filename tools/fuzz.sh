@@ -117,12 +117,9 @@ fuzz_session() {
   local t=$1
   # In a directory of its own: the BASIC front end resolves Include names from there.
   # Leaks of system libraries that are not ours are listed in fuzz/lsan.supp. Freed memory stays with
-  # the allocator rather than going back to the system in bursts that stall a loaded machine. GLib
-  # (under FluidSynth) allocates through malloc instead of keeping slices of its own: every block is
-  # then the sanitizers' to check, and libFuzzer no longer sees memory held across inputs and runs a
-  # full leak check after each (the MIDI target ran six times faster).
+  # the allocator rather than going back to the system in bursts that stall a loaded machine.
   (cd "$OUT/work/$t" && LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0 \
-    ASAN_OPTIONS=allocator_release_to_os_interval_ms=-1 G_SLICE=always-malloc nice -n 10 \
+    ASAN_OPTIONS=allocator_release_to_os_interval_ms=-1 nice -n 10 \
     "$OUT/fuzz_$t" -timeout=1 -rss_limit_mb=2560 -max_len="$(max_len "$t")" \
     -max_total_time="$2" -runs="$3" -print_final_stats=1 $(target_flags "$t") -artifact_prefix="$OUT/findings/$t-" \
     "$OUT/corpus/$t" "$SEEDS/$t" $(ls -d "$ROOT/fuzz/regressions/$t" 2> /dev/null) > "$4" 2>&1)
