@@ -88,13 +88,7 @@ def it():
     return head + orders + struct.pack("<II", smp_at, pat_at) + smp + pattern + data
 
 
-def var(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.insert(0, (n & 0x7F) | 0x80)
-        n >>= 7
-    return bytes(out)
+var = make_fixtures.var
 
 
 def midi_two_tracks():

@@ -60,15 +60,18 @@ def write_mod(path):
         f.write(title + samples + orders + b"M.K." + bytes(pattern) + cycle)
 
 
+def var(n):
+    """A MIDI variable-length number."""
+    out = [n & 0x7F]
+    n >>= 7
+    while n:
+        out.insert(0, (n & 0x7F) | 0x80)
+        n >>= 7
+    return bytes(out)
+
+
 def write_midi(path):
     """Format 0, one track, 96 ticks a quarter: piano, four notes of a quarter each."""
-    def var(n):
-        out = [n & 0x7F]
-        n >>= 7
-        while n:
-            out.insert(0, (n & 0x7F) | 0x80)
-            n >>= 7
-        return bytes(out)
     events = var(0) + bytes([0xC0, 0])
     for note in (60, 64, 67, 72):
         events += var(0) + bytes([0x90, note, 100]) + var(96) + bytes([0x80, note, 64])
