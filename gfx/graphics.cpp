@@ -69,12 +69,16 @@ void Graphics::exchangeBuffers() {
   frontBuffer->swapPixels(*backBuffer);
 }
 
-void Graphics::moveDisplayPixels(uint8_t* to, int pitch) {
-  if (!sharedBuffers || to == frontBuffer->pixels()) return;
+// Both buffers follow the move (the back one shares the front's pixels); the video memory figure stays.
+void Graphics::rebaseDisplay(uint8_t* to, int pitch, bool owned) {
   const int64_t held = pixelBytes;
-  frontBuffer->movePixels(to, pitch, false, true);
+  frontBuffer->movePixels(to, pitch, owned, true);
   backBuffer->movePixels(to, pitch, false, false);
   pixelBytes = held;
+}
+
+void Graphics::moveDisplayPixels(uint8_t* to, int pitch) {
+  if (sharedBuffers && to != frontBuffer->pixels()) rebaseDisplay(to, pitch, false);
 }
 
 bool Graphics::ownDisplayPixels() {
@@ -88,10 +92,7 @@ bool Graphics::ownDisplayPixels() {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const int64_t held = pixelBytes;
-  frontBuffer->movePixels(own, pitch, true, true);
-  backBuffer->movePixels(own, pitch, false, false);
-  pixelBytes = held;
+  rebaseDisplay(own, pitch, true);
   return true;
 }
 

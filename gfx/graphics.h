@@ -39,6 +39,7 @@ class Graphics {
   // memory figures do not change either way.
   void moveDisplayPixels(uint8_t* to, int pitch);
   bool ownDisplayPixels();
+  void rebaseDisplay(uint8_t* to, int pitch, bool owned);
   // Kept for suspension in full screen: copies every canvas' pixels aside and puts them back.
   void backupSurfaces();
   void restoreSurfaces();
