@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -54,20 +55,21 @@ int Sources::load(const std::string& path, std::string& error, bool& again) {
 }
 
 int Sources::add(const std::string& path, std::string text) {
-  files_.push_back({path, std::move(text)});
+  std::vector<size_t> starts{0};
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    starts.push_back(at + 1);
+  files_.push_back({path, std::move(text), std::move(starts)});
   canonical_.push_back("\n" + path);  // never equal to a real path
   return static_cast<int>(files_.size()) - 1;
 }
 
 std::string Sources::line(const Pos& pos) const {
   if (pos.file < 0 || pos.file >= count()) return "";
-  const std::string& text = files_[pos.file].text;
-  size_t start = 0;
-  for (int line = 1; line < pos.line && start != std::string::npos; ++line) {
-    start = text.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos || start > text.size()) return "";
+  const SourceFile& file = files_[pos.file];
+  if (pos.line < 1 || static_cast<size_t>(pos.line) > file.lineStarts.size()) return "";
+  const std::string& text = file.text;
+  const size_t start = file.lineStarts[pos.line - 1];
+  if (start > text.size()) return "";
   size_t end = text.find('\n', start);
   std::string result = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
   if (!result.empty() && result.back() == '\r') result.pop_back();
@@ -82,14 +84,26 @@ void Diagnostics::error(const Pos& pos, const std::string& message) {
 void Diagnostics::warning(const Pos& pos, const std::string& message) { report(pos, "warning", message); }
 
 void Diagnostics::report(const Pos& pos, const char* kind, const std::string& message) {
+  if (shown_ > kMaxShown) return;
+  if (shown_++ == kMaxShown) {
+    text_ += "too many errors and warnings: the rest are not shown\n";
+    return;
+  }
   std::string path = pos.file >= 0 && pos.file < sources_.count() ? sources_.file(pos.file).path : "?";
   text_ += path + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) + ": " + kind + ": " +
            message + "\n";
-  std::string line = sources_.line(pos);
-  text_ += " " + line + "\n ";
+  // A long line is quoted from a little before the column, with "..." where it was cut.
+  const std::string line = sources_.line(pos);
+  const size_t column = pos.column > 0 ? static_cast<size_t>(pos.column) - 1 : 0;
+  size_t from = 0;
+  if (line.size() > kQuotedColumns && column > kQuotedColumns / 2)
+    from = std::min(column - kQuotedColumns / 2, line.size() - kQuotedColumns);
+  const std::string quoted = line.substr(from, kQuotedColumns);
+  const std::string lead = from > 0 ? "..." : "";
+  text_ += " " + lead + quoted + (from + quoted.size() < line.size() ? "..." : "") + "\n " +
+           std::string(lead.size(), ' ');
   // The caret keeps the tabs of the line so that it stands under the column in a terminal.
-  for (int i = 1; i < pos.column && i - 1 < static_cast<int>(line.size()); ++i)
-    text_ += line[i - 1] == '\t' ? '\t' : ' ';
+  for (size_t i = from; i < column && i < from + quoted.size(); ++i) text_ += line[i] == '\t' ? '\t' : ' ';
   text_ += "^\n";
 }
 

@@ -1,7 +1,10 @@
 // Source files of one compilation and the diagnostics that point into them.
 //
 // Every position is (file index, line, column), lines and columns from 1. Diagnostics are printed as
-// "file:line:column: error: message", then the source line and a caret under the column.
+// "file:line:column: error: message", then the source line and a caret under the column. A source
+// that is not a program (a binary or generated file opened by mistake) can have an error on every few
+// bytes: the first kMaxShown diagnostics are printed, the rest only counted, and a quoted line is cut
+// to a window around the column, so the report stays small and takes time in proportion to the source.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,8 +18,9 @@ struct Pos {
 };
 
 struct SourceFile {
-  std::string path;  // as given or resolved from the including file
-  std::string text;  // the bytes, line ends as found
+  std::string path;                // as given or resolved from the including file
+  std::string text;                // the bytes, line ends as found
+  std::vector<size_t> lineStarts;  // offset of each line's first byte: line n starts at [n - 1]
 };
 
 class Sources {
@@ -46,10 +50,14 @@ class Diagnostics {
   const std::string& text() const { return text_; }
 
  private:
+  static constexpr int kMaxShown = 100;       // diagnostics printed in full
+  static constexpr int kQuotedColumns = 160;  // longest piece of a source line quoted
+
   void report(const Pos& pos, const char* kind, const std::string& message);
   const Sources& sources_;
   std::string text_;
   int errors_ = 0;
+  int shown_ = 0;
 };
 
 }  // namespace basic

@@ -75,6 +75,37 @@ CASES = [
 ]
 
 
+def check_large_reports(krandle, work):
+    """A source that is no program (an error on every line, or one very long line) gives a report of a
+    bounded size in time proportional to the source: the first 100 diagnostics, a line saying the rest
+    are not shown, and the full count; a long line is quoted around the column with the caret under it."""
+    failures = 0
+    path = os.path.join(work, "noise.bb")
+    with open(path, "w") as f:
+        f.write("x = (\n" * 5000)
+    r = subprocess.run([krandle, "compile", "--check", path], capture_output=True, text=True, timeout=120)
+    lines = r.stderr.splitlines()
+    shown = [l for l in lines if ": error: " in l]
+    if (r.returncode != 1 or len(shown) != 100 or not shown[-1].startswith(path + ":100:6: error:") or
+            "too many errors and warnings: the rest are not shown" not in lines or "5000 errors" not in lines):
+        failures += 1
+        print("FAIL: 5000 errors: got (exit %d) %d shown, last lines %r" % (r.returncode, len(shown), lines[-3:]))
+    with open(path, "w") as f:
+        f.write("x = " + "a + " * 1000 + "@\n")
+    r = subprocess.run([krandle, "compile", "--check", path], capture_output=True, text=True, timeout=120)
+    lines = r.stderr.splitlines()
+    at = [i for i, l in enumerate(lines) if l.startswith(path + ":1:4005: error: unexpected character")]
+    ok = r.returncode == 1 and at and at[0] + 2 < len(lines)
+    if ok:
+        quoted, caret = lines[at[0] + 1], lines[at[0] + 2]
+        ok = (len(quoted) < 200 and quoted.startswith(" ...") and caret.endswith("^") and
+              quoted[len(caret) - 1] == "@")
+    if not ok:
+        failures += 1
+        print("FAIL: long line: got (exit %d):\n%s" % (r.returncode, r.stderr[:2000]))
+    return failures
+
+
 def main():
     krandle = sys.argv[1]
     failures = 0
@@ -90,6 +121,7 @@ def main():
             if not ok:
                 failures += 1
                 print("FAIL: %r\n  want %s\n  got (exit %d):\n%s" % (program[:80], want, r.returncode, r.stderr))
+        failures += check_large_reports(krandle, work)
     print("%d cases, %d failed" % (len(CASES), failures))
     return 1 if failures else 0
 
