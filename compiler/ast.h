@@ -50,6 +50,7 @@ struct Expr {
   std::string text;
   bool parens = false;  // a Call written with parentheses
   std::vector<ExprPtr> args;
+  int height = 1;  // levels of the tree from here down (1: no arguments); the parser bounds it
 };
 
 struct Stmt;

@@ -129,9 +129,8 @@ void Codegen::collectTypes() {
     types_[t.name].cName = "_t" + t.spelling;
   }
   for (auto& [name, info] : types_) {
-    std::set<std::string> seen;
     for (const VarDecl& f : info.decl->fields) {
-      if (!seen.insert(f.name).second) {
+      if (!info.fieldIndex.emplace(f.name, static_cast<int>(info.fields.size())).second) {
         diag_.error(f.pos, "field '" + f.spelling + "' is declared twice");
         continue;
       }

@@ -89,18 +89,19 @@ const FieldInfo* Codegen::field(const Expr& e, std::string& fieldsC) {
   Value base = objectOf(*e.args[0], "a field");
   if (!base.valid) return nullptr;
   const TypeInfo& t = types_[base.type.typeName];
-  for (const FieldInfo& f : t.fields)
-    if (f.name == e.name) {
-      if (e.declared.kind != TypeRef::None && e.declared != f.type) {
-        diag_.error(e.pos, "field '" + e.spelling + "' is " + typeName(f.type) + "; this suffix makes it " +
-                               typeName(e.declared));
-        return nullptr;
-      }
-      fieldsC = "kf(" + base.c + ")";
-      return &f;
-    }
-  diag_.error(e.pos, "type " + t.decl->spelling + " has no field '" + e.spelling + "'");
-  return nullptr;
+  const auto found = t.fieldIndex.find(e.name);
+  if (found == t.fieldIndex.end()) {
+    diag_.error(e.pos, "type " + t.decl->spelling + " has no field '" + e.spelling + "'");
+    return nullptr;
+  }
+  const FieldInfo& f = t.fields[found->second];
+  if (e.declared.kind != TypeRef::None && e.declared != f.type) {
+    diag_.error(e.pos, "field '" + e.spelling + "' is " + typeName(f.type) + "; this suffix makes it " +
+                           typeName(e.declared));
+    return nullptr;
+  }
+  fieldsC = "kf(" + base.c + ")";
+  return &f;
 }
 
 Value Codegen::objectOf(const Expr& e, const char* what) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/ast.h"
@@ -47,6 +48,7 @@ struct TypeInfo {
   const TypeDecl* decl = nullptr;
   std::string cName;  // _t + name
   std::vector<FieldInfo> fields;
+  std::unordered_map<std::string, int> fieldIndex;  // a field's place in `fields` by its name
 };
 
 struct ArrayInfo {

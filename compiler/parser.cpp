@@ -1,6 +1,7 @@
 // The parser.
 #include "compiler/parser.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -23,6 +24,9 @@ const std::set<std::string> kReserved = {
     "true",    "false",  "pi",      "stop",     "object"};
 
 const int kMaxDepth = 200;  // nesting of expressions and blocks; deeper input is an error, not a crash
+// Levels of one expression's tree, chains of operators included: the passes after the parser walk it
+// recursively, so a sum of 20 000 terms would overflow their stack.
+const int kMaxHeight = 1000;
 
 class Parser {
  public:
@@ -633,7 +637,7 @@ class Parser {
         call->args.push_back(expression());
       while (acceptOp(","));
     auto s = make(Stmt::CallStmt, pos);
-    s->value = std::move(call);
+    s->value = measured(std::move(call));
     return s;
   }
 
@@ -658,7 +662,7 @@ class Parser {
         call->args.push_back(expression());
       while (acceptOp(","));
     expectOp(")");
-    return call;
+    return measured(std::move(call));
   }
 
   ExprPtr postfix(ExprPtr e) {
@@ -674,7 +678,7 @@ class Parser {
         field->spelling = f.spelling;
         field->declared = suffixType(f.suffix);
         field->args.push_back(std::move(e));
-        e = std::move(field);
+        e = measured(std::move(field));
       } else if (atOp("[")) {
         Pos pos = cur().pos;
         next();
@@ -684,7 +688,7 @@ class Parser {
         index->args.push_back(std::move(e));
         index->args.push_back(expression());
         expectOp("]");
-        e = std::move(index);
+        e = measured(std::move(index));
       } else {
         return e;
       }
@@ -698,6 +702,12 @@ class Parser {
     --depth_;
     return e;
   }
+  // An expression whose arguments are complete: its height, refused past kMaxHeight.
+  ExprPtr measured(ExprPtr e) {
+    for (const ExprPtr& a : e->args) e->height = std::max(e->height, a->height + 1);
+    if (e->height > kMaxHeight) fail(e->pos, "expression too long or nested too deeply");
+    return e;
+  }
   ExprPtr binary(ExprPtr left, const Token& op, ExprPtr right) {
     auto e = std::make_unique<Expr>();
     e->kind = Expr::Binary;
@@ -705,7 +715,7 @@ class Parser {
     e->op = op.text;
     e->args.push_back(std::move(left));
     e->args.push_back(std::move(right));
-    return e;
+    return measured(std::move(e));
   }
   ExprPtr level(const std::set<std::string>& ops, bool keywords, const std::function<ExprPtr()>& inner) {
     ExprPtr e = inner();
@@ -751,7 +761,7 @@ class Parser {
     e->op = t.text;
     e->args.push_back(unary());
     --depth_;
-    return e;
+    return measured(std::move(e));
   }
   ExprPtr power() {
     ExprPtr e = primary();
@@ -830,7 +840,7 @@ class Parser {
       } else {
         e->args.push_back(unary());
       }
-      return postfix(std::move(e));
+      return postfix(measured(std::move(e)));
     }
     if (kw == "object") {
       next();
@@ -840,7 +850,7 @@ class Parser {
       expectOp("(");
       e->args.push_back(expression());
       expectOp(")");
-      return postfix(std::move(e));
+      return postfix(measured(std::move(e)));
     }
     if (kReserved.count(kw)) failHere("unexpected '" + t.spelling + "'");
     next();

@@ -72,6 +72,10 @@ CASES = [
     ('Include "/dev/zero"\n', '1:1: error: cannot open'),  # a device is no source (its read never ended)
     ('Include "/"\n', '1:1: error: cannot open'),  # nor a directory (included as an empty file)
     ('x = ' + '(' * 300 + '1' + ')' * 300 + '\n', 'error: expression nested too deeply'),
+    # A chain of operators is as deep a tree as nesting (20 000 terms overflowed the compiler's stack).
+    ('x = ' + '+'.join(['1'] * 20000) + '\n', '1:2004: error: expression too long or nested too deeply'),
+    ('Type T\nField f.T\nEnd Type\nt.T = New T\nx = t' + '\\f' * 5000 + '\n',
+     'error: expression too long or nested too deeply'),
 ]
 
 
@@ -103,6 +107,14 @@ def check_large_reports(krandle, work):
     if not ok:
         failures += 1
         print("FAIL: long line: got (exit %d):\n%s" % (r.returncode, r.stderr[:2000]))
+    # The longest chain allowed still compiles (through gcc) and adds up.
+    with open(path, "w") as f:
+        f.write("x = " + "+".join(["1"] * 1000) + "\nIf x <> 1000 Then RuntimeError \"sum\"\n")
+    r = subprocess.run([krandle, "run", path], capture_output=True,
+                       text=True, timeout=300)
+    if r.returncode != 0:
+        failures += 1
+        print("FAIL: a sum of 1000 terms: got (exit %d):\n%s" % (r.returncode, r.stderr[:2000]))
     return failures
 
 
