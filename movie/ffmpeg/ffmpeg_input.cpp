@@ -2,6 +2,7 @@
 #include "movie/ffmpeg/ffmpeg_input.h"
 
 #include <ctime>
+#include <vector>
 
 #include "movie/movie_decoder.h"
 
@@ -48,6 +49,17 @@ bool plausibleSize(int w, int h) {
 
 }  // namespace
 
+// FFmpeg decodes the first frames of every stream to learn what the container does not say; its
+// decoders there get the same cap on frame size as the ones that play, so that a few bytes declaring
+// a picture of 3024 x 57344 are refused instead of having half a gigabyte allocated and cleared.
+bool FfmpegInput::findStreamInfo() {
+  std::vector<AVDictionary*> options(format->nb_streams, nullptr);
+  for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kMaxMoviePixels, 0);
+  const int r = avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
+  for (AVDictionary*& o : options) av_dict_free(&o);
+  return r >= 0;
+}
+
 int64_t movieClockNs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -73,7 +85,7 @@ bool FfmpegInput::open(const std::string& path) {
   int r = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
   av_dict_free(&options);
   if (r < 0) return false;  // avformat_open_input freed the context
-  if (avformat_find_stream_info(format, nullptr) < 0) return false;
+  if (!findStreamInfo()) return false;
 
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const AVStream* s = format->streams[i];

@@ -6,7 +6,8 @@ shows its number in five cells across the top half (white is a 1, the leftmost c
 the bottom half is red on the left and blue on the right, so stretching can be checked.
 Damaged and wrong files beside them: a cut-short AVI, an MP4 of its first 2000 bytes, an MKV with bytes
 overwritten in the middle, random bytes named .avi, an empty .avi, an AVI whose headers declare a
-30000 x 30000 picture, a PNG, a BMP and a text file.
+30000 x 30000 picture, a Matroska file of a few bytes whose VP9 picture declares 3024 x 57344 (found by
+fuzzing: opening it allocated and cleared half a gigabyte), a PNG, a BMP and a text file.
 """
 import os, random, struct, subprocess, sys
 
@@ -20,6 +21,15 @@ FORMATS = {
     "webm": ["-c:v", "libvpx", "-b:v", "1M", "-deadline", "realtime", "-c:a", "libvorbis"],
     "mpg": ["-c:v", "mpeg1video", "-q:v", "2", "-c:a", "mp2"],
 }
+
+
+# 231 bytes: a Matroska header and one damaged VP9 key frame of 3024 x 57344 (gbrp).
+TALL_MKV = bytes.fromhex(
+    "1a45dfa3a34286810142f7810142f2810442f381084282886d6174726f736b6142878104428581021853806701000000"
+    "0080028f114d9b74c0bf8400001654ae6bd6bf84c3901b3fae0100000000000047d7810173c588b188a4ca796afb1e9c"
+    "810026b59c83756e648881008685565f56503983810123e383206c69627670782d767039673030303030303000001f43"
+    "b6754094bf845f771d26e78100a3c781000080a2498342e0bcfdfffffd8ffe820038241c181e0000802fb18340ebda00"
+    "0078b34c85fb60dd929c00486000036000007743fcdb801c53bb6b97bf5dcce0842c01d9f08109")
 
 
 def frame(n):
@@ -70,6 +80,7 @@ def main(work):
         "garbage.avi": bytes(rnd.randrange(256) for _ in range(20000)),
         "empty.avi": b"",
         "huge.avi": bytes(huge),
+        "tall.mkv": TALL_MKV,
         "text.txt": b"This is a text, not a movie.\n" * 40,
     }
     for name, data in files.items():
