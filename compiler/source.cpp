@@ -69,7 +69,6 @@ std::string Sources::line(const Pos& pos) const {
   if (pos.line < 1 || static_cast<size_t>(pos.line) > file.lineStarts.size()) return "";
   const std::string& text = file.text;
   const size_t start = file.lineStarts[pos.line - 1];
-  if (start > text.size()) return "";
   size_t end = text.find('\n', start);
   std::string result = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
   if (!result.empty() && result.back() == '\r') result.pop_back();

@@ -39,7 +39,6 @@ class Graphics {
   // memory figures do not change either way.
   void moveDisplayPixels(uint8_t* to, int pitch);
   bool ownDisplayPixels();
-  void rebaseDisplay(uint8_t* to, int pitch, bool owned);
   // Kept for suspension in full screen: copies every canvas' pixels aside and puts them back.
   void backupSurfaces();
   void restoreSurfaces();
@@ -65,6 +64,10 @@ class Graphics {
   std::vector<std::string> fontFiles;
   int64_t pixelBytes = 0;  // bytes of pixel memory held by this display's canvases
   int64_t blankEpochNs;    // monotonic time of a vertical blank start
+
+ private:
+  // Points the shared display buffer at `to` (taking ownership of it when `owned`).
+  void rebaseDisplay(uint8_t* to, int pitch, bool owned);
 };
 
 // Hooks of the subsystems that build on canvases.

@@ -47,18 +47,18 @@ bool plausibleSize(int w, int h) {
   return w > 0 && h > 0 && w <= kMaxMovieSide && h <= kMaxMovieSide && int64_t{w} * h <= kMaxMoviePixels;
 }
 
-}  // namespace
-
 // FFmpeg decodes the first frames of every stream to learn what the container does not say; its
 // decoders there get the same cap on frame size as the ones that play, so that a few bytes declaring
 // a picture of 3024 x 57344 are refused instead of having half a gigabyte allocated and cleared.
-bool FfmpegInput::findStreamInfo() {
+bool findStreamInfo(AVFormatContext* format) {
   std::vector<AVDictionary*> options(format->nb_streams, nullptr);
   for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kMaxMoviePixels, 0);
   const int r = avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
   for (AVDictionary*& o : options) av_dict_free(&o);
   return r >= 0;
 }
+
+}  // namespace
 
 int64_t movieClockNs() {
   timespec ts;
@@ -85,7 +85,7 @@ bool FfmpegInput::open(const std::string& path) {
   int r = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
   av_dict_free(&options);
   if (r < 0) return false;  // avformat_open_input freed the context
-  if (!findStreamInfo()) return false;
+  if (!findStreamInfo(format)) return false;
 
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const AVStream* s = format->streams[i];

@@ -29,9 +29,6 @@ struct FfmpegInput {
   double videoTimeBase = 0, audioTimeBase = 0;  // seconds per timestamp unit
   double frameSeconds = 0.04;                   // nominal frame duration
 
-  // The streams' parameters, learned by decoding their first frames within the size cap.
-  bool findStreamInfo();
-
   // FFmpeg's blocking calls give up once this is set (when the movie closes) or the deadline passes.
   std::atomic<bool> abort{false};
   int64_t deadlineNs = 0;  // 0: none
