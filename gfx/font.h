@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/handle_registry.h"
+
 class Canvas;
 class Graphics;
 
@@ -13,7 +15,7 @@ constexpr int kFontBold = 1;
 constexpr int kFontItalic = 2;
 constexpr int kFontUnderline = 4;
 
-struct Font {
+struct Font : Handled {
   Graphics* graphics = nullptr;
   Canvas* atlas = nullptr;  // every glyph, white on black; its mask colour is white
   int maxWidth = 0;
