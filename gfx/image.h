@@ -28,8 +28,8 @@ void freeFrames(Graphics& g, const std::vector<Canvas*>& frames);
 // Sets the handle of a new frame: its middle when AutoMidHandle is on, else (0, 0).
 void setNewFrameHandle(Canvas& frame);
 
-// FreeImage: an image that is not live is ignored (null too). A frame that is the current buffer sends the current
-// buffer back to the front buffer first.
+// FreeImage: an image that is not live is ignored (null too). A frame that is the current buffer sends the
+// current buffer back to the front buffer first.
 void freeImage(Image* image);
 
 // Makes the front buffer current when the current buffer is one of the image's frames.

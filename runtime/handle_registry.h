@@ -87,7 +87,9 @@ class HandleRegistry {
     return true;
   }
 
-  bool contains(const T* object) const { return object && object->handleId && find(object->handleId) == object; }
+  bool contains(const T* object) const {
+    return object && object->handleId && find(object->handleId) == object;
+  }
 
   // The live object a handle names, or null.
   T* find(int32_t handle) const {
@@ -133,7 +135,7 @@ class HandleRegistry {
   };
 
   uint32_t firstGeneration_;
-  std::vector<Slot> slots_;     // slot 0 is never used
+  std::vector<Slot> slots_;       // slot 0 is never used
   std::deque<uint32_t> waiting_;  // freed slots, oldest first
   size_t live_ = 0;
   mutable size_t scanFrom_ = 1;  // no live object lies below this slot

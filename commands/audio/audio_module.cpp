@@ -6,11 +6,11 @@
 // channel the driver handed out (or a sound channel's earlier play) is ignored, and ChannelPlaying
 // gives 0 for it.
 #include "audio/audio_driver.h"
-#include "runtime/stream.h"
 #include "core/strings.h"
 #include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
+#include "runtime/stream.h"
 
 namespace {
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-Movie* liveMovie(int32_t handle) { return gfxState.graphics ? gfxState.graphics->movies.find(handle) : nullptr; }
+Movie* liveMovie(int32_t handle) {
+  return gfxState.graphics ? gfxState.graphics->movies.find(handle) : nullptr;
+}
 
 // The audio driver while the run has one: a movie's sound track plays through it.
 AudioDriver* runAudio() { return currentPlatform ? currentPlatform->audio : nullptr; }

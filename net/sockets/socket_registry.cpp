@@ -25,8 +25,12 @@ SocketRegistry::~SocketRegistry() {
 }
 
 // Every live UDP or TCP stream is one of this registry's: the sockets commands make all of them.
-UdpStream* SocketRegistry::findUdp(int32_t handle) const { return dynamic_cast<UdpStream*>(findStream(handle)); }
-TcpStream* SocketRegistry::findTcp(int32_t handle) const { return dynamic_cast<TcpStream*>(findStream(handle)); }
+UdpStream* SocketRegistry::findUdp(int32_t handle) const {
+  return dynamic_cast<UdpStream*>(findStream(handle));
+}
+TcpStream* SocketRegistry::findTcp(int32_t handle) const {
+  return dynamic_cast<TcpStream*>(findStream(handle));
+}
 
 int SocketRegistry::lookUpHost(std::string_view name) {
   hostAddresses_.clear();
