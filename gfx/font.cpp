@@ -123,8 +123,6 @@ Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
   return font.release();
 }
 
-bool isFont(const Graphics& g, const Font* font) { return font && g.fonts.contains(font); }
-
 void freeFont(Graphics& g, Font* font) {
   if (!g.fonts.remove(font)) return;
   g.freeCanvas(font->atlas);

@@ -49,7 +49,6 @@ struct Font : Handled {
 Font* loadFont(Graphics& g, std::string_view name, int height, int style);
 // Removes a font from its display's set and destroys it; a font not in the set is ignored.
 void freeFont(Graphics& g, Font* font);
-bool isFont(const Graphics& g, const Font* font);
 
 // Draws text with the canvas' font and colour at (x, y) (origin applied by the blits), clipped to the
 // viewport character by character before anything is drawn.

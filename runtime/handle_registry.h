@@ -34,13 +34,12 @@ struct Handled {
 // The handle of an object (0 for none).
 inline int32_t handleOf(const Handled* object) { return object ? object->handleId : 0; }
 
-// The generation a new registry of a kind starts from: one more for each registry of the kind made in
-// the process, so that a handle of an earlier registry (a display that was closed) names nothing in a
-// later one.
-template <typename T>
-uint32_t nextRegistrySeed() {
+// The generation a new registry starts from: one more for each registry made in the process, starting
+// at 1. So a handle of an earlier registry (a display that was closed) names nothing in a later one, the
+// first handles of two kinds differ, and a round number (a multiple of 2048) names nothing at first.
+inline uint32_t nextRegistrySeed() {
   static uint32_t seed = 0;
-  return seed++;
+  return ++seed;
 }
 
 template <typename T>
@@ -51,7 +50,7 @@ class HandleRegistry {
   static constexpr uint32_t kMaxSlots = 1u << (31 - kGenerationBits);
   static constexpr size_t kReuseDelay = 1024;
 
-  HandleRegistry() : firstGeneration_(nextRegistrySeed<T>() & kGenerationMask), slots_(1) {}
+  HandleRegistry() : firstGeneration_(nextRegistrySeed() & kGenerationMask), slots_(1) {}
   HandleRegistry(const HandleRegistry&) = delete;
   HandleRegistry& operator=(const HandleRegistry&) = delete;
 
@@ -76,6 +75,7 @@ class HandleRegistry {
   }
 
   // Returns whether the object was live (and is now removed); its handle names nothing from now on.
+  // remove and contains read the object's id: pass null or an object that still exists.
   bool remove(const T* object) {
     if (!contains(object)) return false;
     const uint32_t id = static_cast<uint32_t>(object->handleId);

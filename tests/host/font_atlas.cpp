@@ -74,8 +74,10 @@ TEST(FontAtlas, LayoutAndInkInvariants) {
     for (unsigned char ch : text) sum += f->widths[f->index(ch)];
     EXPECT_EQ(f->stringWidth(text), sum);
     EXPECT_EQ(f->width(1), f->widths[f->defaultChar - f->firstChar]);
+    const int32_t handle = f->handleId;
+    EXPECT_EQ(g.fonts.find(handle), f);
     freeFont(g, f);
-    EXPECT_FALSE(isFont(g, f));
+    EXPECT_EQ(g.fonts.find(handle), nullptr);
   }
   // Cells taller than the display, one glyph a row: positions cannot hold the layout, so the font fails
   // instead of being drawn from a garbled table.
