@@ -70,10 +70,6 @@ SoundChannel* AudioDriver::playSample(uint32_t sample) {
     chosen = new SoundChannel(backend());
     pool_.push_back(chosen);
     addChannel(chosen);
-  } else {
-    // A new play gets a new handle: the handle of the ended one names nothing any more.
-    channelIds_.remove(chosen);
-    channelIds_.add(chosen);
   }
   chosen->bind(voice);
   return chosen;

@@ -35,8 +35,8 @@ class AudioDriver {
   Channel* playMusic(std::string_view name);  // null when the file does not open
   Channel* playCDTrack(int32_t track, int32_t mode);
 
-  // The channel a handle names: one this driver handed out, and for a pooled sound channel the handle
-  // of its current play only. Null for anything else: the commands take nothing else as a channel.
+  // The channel a handle names: one this driver handed out. Null for anything else: the commands take
+  // nothing else as a channel.
   Channel* findChannel(int32_t handle) const { return channelIds_.find(handle); }
   // OpenAL Soft on the default device, or the null backend when none opens (or `forceNull` asked).
   AudioBackend& backend();

@@ -1,6 +1,6 @@
 // What a play command returns: a channel that can be stopped, paused, given a new pitch, volume or pan,
 // and asked whether it still plays. Four kinds: one playing sample, a streamed file, a song, and the
-// CD. Channels live until the driver ends; a pooled sound channel gets a new handle for each play.
+// CD. Channels live until the driver ends, so a handle the program holds never dangles.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,7 @@
 //
 // Sound handles are checked in debug mode ("Sound does not exist"); outside it a handle that is not a
 // live sound is ignored (0 from PlaySound). Channel handles are never an error: anything that is not a
-// channel the driver handed out (or a sound channel's earlier play) is ignored, and ChannelPlaying
-// gives 0 for it.
+// channel the driver handed out is ignored, and ChannelPlaying gives 0 for it.
 #include "audio/audio_driver.h"
 #include "core/strings.h"
 #include "platform/platform_runtime.h"

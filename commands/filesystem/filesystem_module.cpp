@@ -45,11 +45,13 @@ int32_t openFileCommand(StringObject* filename) { return openFile(filename, File
 int32_t readFile(StringObject* filename) { return openFile(filename, FileStream::Mode::Read); }
 int32_t writeFile(StringObject* filename) { return openFile(filename, FileStream::Mode::Write); }
 
-// A handle that is no longer open (a second CloseFile) is the error "File does not exist".
+// A handle that is no longer open (a second CloseFile) is ignored outside debug mode.
 void closeFile(int32_t handle) {
-  FileStream* f = fileArg(handle);
-  openFiles.erase(f);
-  delete f;
+  FileStream* f = dynamic_cast<FileStream*>(findStream(handle));
+  if (f && openFiles.erase(f))
+    delete f;
+  else if (debugMode)
+    raiseError("File does not exist");
 }
 
 int32_t filePos(int32_t handle) { return static_cast<int32_t>(fileArg(handle)->position()); }

@@ -1,5 +1,5 @@
 ; Sound and channel handles are small ids. Outside debug mode a freed sound is ignored (PlaySound gives
-; 0), and so is anything that is no channel, a freed sound's ended play included, in every mode.
+; 0), and so is anything that is no channel, in every mode; an ended play's channel plays nothing.
 f = WriteFile("handles.wav")
 WriteTag f, "RIFF" : WriteInt f, 36 + 8820 : WriteTag f, "WAVEfmt "
 WriteInt f, 16 : WriteShort f, 1 : WriteShort f, 1 : WriteInt f, 44100 : WriteInt f, 88200
