@@ -5,9 +5,11 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "audio/decode/file_integrity.h"
 #include "audio/decode/pcm_source.h"
@@ -40,16 +42,50 @@ SNDFILE* openSoundFile(const std::string& path, SF_INFO& info) {
   return sf_open(path.c_str(), SFM_READ, &info);
 }
 
+// Floating-point samples (32- and 64-bit WAV, AIFF-C, CAF...) run from -1.0 to 1.0. libsndfile hands them
+// out as 16-bit values unscaled (0.5 becomes 0) unless asked to scale, and then it scales by the file's
+// own peak, which changes the level and reads the whole file first. They are read as floats and scaled
+// here instead.
+bool holdsFloats(const SF_INFO& info) {
+  const int sub = info.format & SF_FORMAT_SUBMASK;
+  return sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
+}
+
+// Full scale maps to ±32767; louder values clip, and a value that is not a number is silence.
+void floatsToPcm16(const float* in, int16_t* out, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const float v = in[i] * 32767.0f;
+    if (v >= 32767.0f)
+      out[i] = 32767;
+    else if (v > -32768.0f)
+      out[i] = static_cast<int16_t>(std::lrint(v));
+    else
+      out[i] = v <= -32768.0f ? -32768 : 0;
+  }
+}
+
+// Reads up to `frames` frames as 16-bit values, through `scratch` for floating-point files. The scratch
+// buffer keeps its size between calls, so reading the same number of frames again allocates nothing.
+sf_count_t readPcm16(SNDFILE* f, bool floats, int channels, int16_t* out, sf_count_t frames,
+                     std::vector<float>& scratch) {
+  if (!floats) return sf_readf_short(f, out, frames);
+  const size_t values = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+  if (scratch.size() < values) scratch.resize(values);
+  const sf_count_t n = sf_readf_float(f, scratch.data(), frames);
+  if (n > 0) floatsToPcm16(scratch.data(), out, static_cast<size_t>(n) * static_cast<size_t>(channels));
+  return n;
+}
+
 class SndfileSource : public PcmSource {
  public:
   SndfileSource(SNDFILE* f, const SF_INFO& info)
-      : file_(f), frames_(info.frames == SF_COUNT_MAX ? -1 : info.frames) {
+      : file_(f), frames_(info.frames == SF_COUNT_MAX ? -1 : info.frames), floats_(holdsFloats(info)) {
     channels = info.channels;
     rate = info.samplerate;
   }
   ~SndfileSource() override { sf_close(file_); }
   int read(int16_t* out, int frames) override {
-    sf_count_t n = sf_readf_short(file_, out, frames);
+    const sf_count_t n = readPcm16(file_, floats_, channels, out, frames, scratch_);
     return n > 0 ? static_cast<int>(n) : 0;
   }
   bool rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
@@ -58,6 +94,8 @@ class SndfileSource : public PcmSource {
  private:
   SNDFILE* file_;
   int64_t frames_;
+  bool floats_;
+  std::vector<float> scratch_;
 };
 
 }  // namespace
@@ -81,11 +119,14 @@ bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
       if (known) out.frames.reserve(static_cast<size_t>(std::min<int64_t>(info.frames * channels, 1 << 22)));
       constexpr int64_t kChunkFrames = 4096;
       const int64_t limit = known ? info.frames : maxFrames + 1;
+      const bool floats = holdsFloats(info);
+      std::vector<float> scratch;
       int64_t done = 0;
       while (done < limit) {
         const int64_t want = std::min(kChunkFrames, limit - done);
         out.frames.resize(static_cast<size_t>((done + want) * channels));
-        const sf_count_t n = sf_readf_short(f, out.frames.data() + done * channels, want);
+        const sf_count_t n =
+            readPcm16(f, floats, info.channels, out.frames.data() + done * channels, want, scratch);
         if (n <= 0) break;
         done += n;
       }
