@@ -1,6 +1,7 @@
 // Samples and streams through libsndfile: WAV, AIFF, OGG/Vorbis, FLAC, MP3 where the library reads it,
-// and headerless `.raw` data (signed 8-bit mono at 44 100 Hz). A file that is cut short or corrupt is
-// refused whole, so that nothing of it plays.
+// and headerless `.raw` data (signed 8-bit mono at 44 100 Hz). A corrupt file is refused whole, so that
+// nothing of it plays, and so is a sample cut short; a stream of a format that does not show where it
+// ends (MP3, FLAC) plays what decodes.
 #include <sndfile.h>
 #include <strings.h>
 
