@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -115,9 +116,15 @@ bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
   bool ok = false;
   if (info.frames > 0 && (!known || info.frames <= maxFrames)) {
     try {
-      // The declared length is believed up to 4 Mi values (8 MiB, about 48 s of 44.1 kHz stereo);
-      // beyond that the memory grows as the data decodes.
-      if (known) out.frames.reserve(static_cast<size_t>(std::min<int64_t>(info.frames * channels, 1 << 22)));
+      // The declared length is believed as far as the file could hold it: 32 values per byte of file
+      // (compressed sound at a low bit rate), or 4 Mi values (8 MiB, about 48 s of 44.1 kHz stereo)
+      // for a small file. Beyond that the memory grows as the data decodes. A long song is then
+      // decoded straight into memory of its final size, without copies as it grows.
+      std::error_code error;
+      const uintmax_t fileBytes = std::filesystem::file_size(path, error);
+      const int64_t believed = std::max<int64_t>(
+          1 << 22, error ? 0 : static_cast<int64_t>(std::min<uintmax_t>(fileBytes, 1u << 30)) * 32);
+      if (known) out.frames.reserve(static_cast<size_t>(std::min(info.frames * channels, believed)));
       constexpr int64_t kChunkFrames = 4096;
       const int64_t limit = known ? info.frames : maxFrames + 1;
       const bool floats = holdsFloats(info);

@@ -3,7 +3,7 @@
  * whose RIFF size counts 8 bytes past the end of the file although its data chunk is whole. Then files
  * cut short where the format cannot tell: PlayMusic plays what decodes of an MP3 and of a tracker
  * module, while LoadSound refuses an MP3 shorter than its header announces. Last a MIDI song whose
- * running status goes on across meta events, as some sequencers write it. */
+ * running status goes on across meta events, as some sequencers write it, opens and plays. */
 //@ driver audio_render
 //@ timeout 120
 #include "kr.h"
@@ -18,7 +18,6 @@
 //~ 440 centre 1
 //~ 440 centre 1
 //~ 440 centre -
-//~ - any -
 //~ - any -
 //> sound: float32.wav 1, float64.wav 1, float32.aifc 1, float64.aifc 1, oversized.wav 1
 //> music: float32.wav 1, float64.wav 1, oversized.wav 1
@@ -68,8 +67,9 @@ int main(void) {
   hear(mod, 700);
   sayStr(line);
 
+  /* What the song sounds like is measured where it is decoded (host test audio_midi_songs). */
   mid = _fplaymusic(S("runningmeta.mid"));
-  sayStr(item(S("running status across meta events:"), " ", "music", mid));
-  hear(mid, 1500);
+  sayStr(item(S("running status across meta events:"), " ", "music", mid && _fchannelplaying(mid)));
+  _fstopchannel(mid);
   return 0;
 }
