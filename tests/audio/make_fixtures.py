@@ -107,14 +107,19 @@ def var(n):
     return bytes(out)
 
 
+def write_midi_track(path, events):
+    """A format-0 Standard MIDI file of one track, 96 ticks a quarter."""
+    with open(path, "wb") as f:
+        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+
+
 def write_midi(path):
     """Format 0, one track, 96 ticks a quarter: piano, four notes of a quarter each."""
     events = var(0) + bytes([0xC0, 0])
     for note in (60, 64, 67, 72):
         events += var(0) + bytes([0x90, note, 100]) + var(96) + bytes([0x80, note, 64])
     events += var(0) + bytes([0xFF, 0x2F, 0])
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+    write_midi_track(path, events)
 
 
 def write_running_meta_midi(path):
@@ -125,14 +130,12 @@ def write_running_meta_midi(path):
     for prev, note in ((60, 64), (64, 67), (67, 72)):
         events += text + var(96) + bytes([prev, 0]) + var(0) + bytes([note, 100])
     events += text + var(96) + bytes([72, 0]) + var(0) + bytes([0xFF, 0x2F, 0])
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+    write_midi_track(path, events)
 
 
 def write_unreadable_midi(path):
     events = bytes([0, 0x40, 0x40, 0, 0xFF, 0x2F, 0])
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+    write_midi_track(path, events)
 
 
 def cut(src, dst, fraction=0.6):
