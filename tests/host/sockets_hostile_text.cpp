@@ -63,14 +63,16 @@ bool sendAll(int c, const std::string& bytes) {
 
 std::string int32Bytes(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
-// Sends `head`, then the bytes of `body` one every 1.5 s; stops early once the program has closed.
-void trickle(int c, const std::string& head, const std::string& body) {
+// Sends `head`, then `piece` six times, one every 1.5 s, then `tail`; stops early once the program
+// has closed its end.
+void trickle(int c, const std::string& head, const std::string& piece, const std::string& tail) {
   sendAll(c, head);
-  for (char b : body) {
-    if (!sendAll(c, std::string(1, b))) return;
+  for (int i = 0; i < 6; ++i) {
+    if (!sendAll(c, piece)) return;
     pollfd p{c, POLLIN, 0};
     if (poll(&p, 1, 1500) > 0) return;  // the program closed its end (or sent something)
   }
+  sendAll(c, tail);
 }
 
 using Reader = StringObject*(int);
@@ -109,21 +111,23 @@ void run(void (*program)()) {
 }
 
 TEST(HostileTextPeers, ATimeOutBoundsTheWholeReadLineAndReadString) {
+  // Six pieces at 1.5 s each: every read within the call is served inside the 2 s time-out, the
+  // whole text is not. A line comes a byte at a time, a string's body 4 KiB at a time.
+  const std::string block(4096, 'b');
   struct Case {
     const char* name;
     const char* reader;
-    std::string head;
-  } cases[] = {{"ReadLine", "$ReadLine%stream", ""}, {"ReadString", "$ReadString%stream", int32Bytes(6)}};
+    std::string head, piece, tail;
+  } cases[] = {{"ReadLine", "$ReadLine%stream", "", "a", "\n"},
+               {"ReadString", "$ReadString%stream", int32Bytes(6 * 4096), block, ""}};
   for (const Case& c : cases) {
-    // Six bytes at 1.5 s each, then the end of the line: every byte comes within the 2 s time-out,
-    // the whole text does not.
-    Peer peer([&](int s) { trickle(s, c.head, "aaaaaa\n"); });
+    Peer peer([&](int s) { trickle(s, c.head, c.piece, c.tail); });
     port = peer.port();
     reader = routine<Reader>(c.reader);
     readTimeout = 2000;
     run(readOnce);
     ASSERT_EQ(texts.size(), 1u) << c.name;
-    EXPECT_LT(texts[0].size(), 6u) << c.name << " waited for every byte: " << texts[0];
+    EXPECT_LT(texts[0].size(), 6 * c.piece.size()) << c.name << " waited for every piece";
     EXPECT_EQ(eofAfter, -1) << c.name;
   }
 }
