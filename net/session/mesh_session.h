@@ -4,10 +4,10 @@
 // members; the joiner then connects to every member itself. Each program is the only authority on its
 // own players: it sends the list of them once per link and every change after that, and a peer only
 // accepts players (and messages) whose id carries the sending peer's id, and no more of them than a
-// program may create itself. When a link ends the peer's
-// players leave; when the host's link ends every member picks the lowest remaining peer id (the
-// oldest member) as the new host, so no election traffic is needed. A member that loses its last link
-// without a goodbye has lost the session; the host has not (it is the session, and others may join).
+// program may create itself. When a link ends the peer's players leave; when the host's link ends
+// every member picks the lowest remaining peer id (the oldest member) as the new host, so no election
+// traffic is needed. A member that loses its last link without a goodbye has lost the session; the
+// host has not (it is the session, and others may join).
 //
 // Links that have not said who they are yet are few per source address and short-lived, so that one
 // client holding many of them cannot keep other programs from joining.
