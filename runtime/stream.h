@@ -22,6 +22,16 @@ class Stream : public Handled {
   virtual int avail() = 0;
   // 0 while more data may come; non-zero at the end or after a failure.
   virtual int eof() = 0;
+
+  // ReadLine and ReadString take their text in many reads. A stream whose reads wait counts one
+  // time-out for everything between beginText and endText, so the time-out bounds the whole call.
+  virtual void beginText() {}
+  virtual void endText() {}
+  // The most bytes one ReadLine or ReadString may take (0: no limit). Files have none; a network
+  // stream has one, so that a peer cannot make a program take all its memory.
+  virtual int textLimit() const { return 0; }
+  // A ReadString length beyond textLimit(): what follows cannot be found again, so the stream fails.
+  virtual void refuseText() {}
 };
 
 // The live stream a handle names, or null.
