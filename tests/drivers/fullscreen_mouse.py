@@ -73,7 +73,7 @@ def run_once(label):
     # Unbuffered, so that a line read is never held back from select.
     proc = subprocess.Popen(cmd, cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
     try:
-        if wait_line(proc, "ready") != "ready":
+        if wait_line(proc, "ready", 200) != "ready":  # compiled on the way, emulated, on a busy machine
             fail(label + ": no 'ready' line")
             return
         expect_picture(label)

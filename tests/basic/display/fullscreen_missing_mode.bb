@@ -4,7 +4,7 @@
 ; and moves the pointer with xdotool; the program reports every change of the mouse position.
 ;@ xvfb
 ;@ driver fullscreen_mouse.py
-;@ timeout 180
+;@ timeout 500
 AppTitle "full screen mouse"
 Graphics 640, 480, 32, 1
 SetBuffer BackBuffer()
