@@ -13,6 +13,7 @@
 #include "host/module_image.h"
 #include "host/quiet_debugger.h"
 #include "krandle/host.h"
+#include "platform/backends.h"
 #include "platform/program_directory.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/module_file.h"
@@ -75,6 +76,10 @@ int runCommand(const Args& args) {
   LinkTable table = runtimeLinkTable(*runtime);
   CodeEntry entry =
       entryOrExit(linkImageBytes(bytes.data(), bytes.size(), table), FailureDisplay::StandardError);
+  if (noDisplayNamed()) {
+    std::fprintf(stderr, "krandle run: %s\n", kNoDisplayAdvice);
+    return 1;
+  }
   ConsoleDebugger debugger;
   ModuleImage parsed;
   if (debug && parseModuleImage(bytes.data(), bytes.size(), parsed)) debugger.locations.load(parsed);
