@@ -202,29 +202,15 @@ Place Codegen::place(const Expr& e, bool forWrite) {
       std::string block;
       int size = -1;
       TypeRef type;
-      if (base.kind == Expr::Name) {
-        const Variable* v = findConst(base.name) ? nullptr : findVariable(base, false);
-        if (v && v->broken) return bad;
-        if (!v || v->vectorSize < 0) {
+      bool reported = false;
+      if (!vectorBlock(base, block, size, type, reported)) {
+        if (reported) return bad;
+        if (base.kind == Expr::Name)
           diag_.error(base.pos, "'" + base.spelling + "' is not a vector");
-          return bad;
-        }
-        block = v->cName;
-        size = v->vectorSize;
-        type = v->type;
-      } else if (base.kind == Expr::Field) {
-        std::string fieldsC;
-        const FieldInfo* f = field(base, fieldsC);
-        if (!f || f->broken) return bad;
-        if (f->vectorSize < 0) {
+        else if (base.kind == Expr::Field)
           diag_.error(base.pos, "field '" + base.spelling + "' is not a vector");
-          return bad;
-        }
-        block = "(int*)" + fieldsC + "[" + std::to_string(f->index) + "]";
-        size = f->vectorSize;
-        type = f->type;
-      } else {
-        diag_.error(e.pos, "only a vector can be indexed with [ ]");
+        else
+          diag_.error(e.pos, "only a vector can be indexed with [ ]");
         return bad;
       }
       Value index = convert(expr(*e.args[1]), kInt, e.args[1]->pos);
@@ -598,7 +584,11 @@ void Codegen::unknownName(const Expr& e) {
                     "graphics window)");
     return;
   }
-  std::vector<std::string> known = {"Str", "Int", "Float", "Abs", "Sgn", "Handle"};
+  // Built-ins and the keywords of statements that look like calls when misspelt (`Typ Alien`).
+  std::vector<std::string> known = {"Str",    "Int",    "Float",  "Abs",     "Sgn",     "Handle", "Type",
+                                    "Global", "Local",  "Const",  "Dim",     "Data",    "Read",   "Restore",
+                                    "Gosub",  "Goto",   "Return", "Repeat",  "Forever", "Until",  "While",
+                                    "Wend",   "Select", "Case",   "Default", "Include", "Insert", "Delete"};
   for (const auto& [name, c] : commandTable()) known.push_back(c.spelling);
   for (const auto& [name, f] : functions_) known.push_back(f.decl->spelling);
   for (const auto& [name, a] : arrays_) known.push_back(name);
@@ -607,6 +597,29 @@ void Codegen::unknownName(const Expr& e) {
   for (size_t i = 0; i < near.size(); ++i)
     message += (i == 0 ? " (did you mean " : i + 1 == near.size() ? " or " : ", ") + near[i];
   diag_.error(e.pos, near.empty() ? message : message + "?)");
+}
+
+// The element block of the vector that `base` names (a variable or a field), its element count and
+// element type. False when it names no vector; `reported` when an error about it was reported already.
+bool Codegen::vectorBlock(const Expr& base, std::string& block, int& size, TypeRef& type, bool& reported) {
+  if (base.kind == Expr::Name) {
+    const Variable* v = findConst(base.name) ? nullptr : findVariable(base, false);
+    reported = v && v->broken;
+    if (!v || v->broken || v->vectorSize < 0) return false;
+    block = v->cName;
+    size = v->vectorSize;
+    type = v->type;
+    return true;
+  }
+  if (base.kind != Expr::Field) return false;
+  std::string fieldsC;
+  const FieldInfo* f = field(base, fieldsC);
+  reported = !f || f->broken;
+  if (reported || f->vectorSize < 0) return false;
+  block = "(int*)" + fieldsC + "[" + std::to_string(f->index) + "]";
+  size = f->vectorSize;
+  type = f->type;
+  return true;
 }
 
 // A vector passed to a vector parameter: a Local, Global or field vector of the same size and element
@@ -618,24 +631,9 @@ Value Codegen::vectorArgument(const Expr& arg, const Function& fn, size_t param,
   std::string block;
   int got = -1;
   TypeRef type;
-  if (arg.kind == Expr::Name && !findConst(arg.name)) {
-    const Variable* v = findVariable(arg, false);
-    if (v && v->broken) return invalid();
-    if (v && v->vectorSize >= 0) {
-      block = v->cName;
-      got = v->vectorSize;
-      type = v->type;
-    }
-  } else if (arg.kind == Expr::Field) {
-    std::string fieldsC;
-    const FieldInfo* f = field(arg, fieldsC);
-    if (!f || f->broken) return invalid();
-    if (f->vectorSize >= 0) {
-      block = "(int*)" + fieldsC + "[" + std::to_string(f->index) + "]";
-      got = f->vectorSize;
-      type = f->type;
-    }
-  }
+  bool reported = false;
+  vectorBlock(arg, block, got, type, reported);
+  if (reported) return invalid();
   const std::string wanted =
       "'" + fn.spelling + "' takes a vector of " + elementsText(size, want) + " for '" + p.spelling + "'";
   if (block.empty()) {

@@ -147,6 +147,7 @@ class Codegen {
   Place fieldPlace(const std::string& fieldsC, const FieldInfo& f);
   std::string boundsCheck(const std::string& index, const std::string& extent, const std::string& name,
                           size_t dimension, bool vector);
+  bool vectorBlock(const Expr& base, std::string& block, int& size, TypeRef& type, bool& reported);
   Value vectorArgument(const Expr& arg, const Function& fn, size_t param, int size);
   void unknownName(const Expr& e);
   const Variable* findVariable(const Expr& e, bool create);

@@ -337,6 +337,8 @@ class Parser {
       if (s->kind == Stmt::GlobalDecl && !topLevel) fail(pos, "Global only at the top level of the program");
       do s->decls.push_back(varDecl(true, true, false));
       while (acceptOp(","));
+      if (std::all_of(s->decls.begin(), s->decls.end(), [](const VarDecl& d) { return !d.dims.empty(); }))
+        s->kind = Stmt::Dim;
       if (s->kind == Stmt::ConstDecl)
         for (auto& d : s->decls)
           if (!d.init) fail(d.pos, "a constant needs a value");
@@ -454,8 +456,14 @@ class Parser {
       d.vectorSize = expression();
       expectOp("]");
     } else if (atOp("(")) {
-      failHere("only Dim makes an array: Dim " + d.spelling + "(...) for an array, or " + d.spelling +
-               "[...] for a vector of fixed size");
+      // `Local arr(10)`: refused with the right forms named, then read as the Dim it resembles, so that
+      // the uses of the array add no errors.
+      diagnostics_.error(cur().pos, "only Dim makes an array: Dim " + d.spelling + "(...) for an array, or " +
+                                        d.spelling + "[...] for a vector of fixed size");
+      next();
+      do d.dims.push_back(expression());
+      while (acceptOp(","));
+      expectOp(")");
     }
     if (allowInit && acceptOp("=")) d.init = expression();
     return d;
@@ -472,7 +480,7 @@ class Parser {
     Function f;
     f.pos = cur().pos;
     next();
-    const bool named = header([&] {
+    header([&] {
       const Token& name = expectName("a function name");
       f.name = name.text;
       f.spelling = name.spelling;
@@ -495,8 +503,9 @@ class Parser {
     inFunction_ = false;
     next();
     next();
-    // A function whose header was refused is left out; its body has been checked all the same.
-    if (named) program_.functions.push_back(std::move(f));
+    // A function whose header was refused still counts when its name was read, so that its calls add
+    // no errors of their own.
+    if (!f.name.empty()) program_.functions.push_back(std::move(f));
   }
 
   void typeDecl() {
@@ -763,7 +772,8 @@ class Parser {
       const Token& after = (*tokens_)[afterParens()];
       bool end = after.kind == Tok::Newline || after.kind == Tok::End || isKeyword(after, "else");
       bool more = after.kind == Tok::Op && (after.text == "=" || after.text == "\\" || after.text == "[");
-      parenCall = end || more;
+      // A command gives no object and is no array: `DebugLog (First T)\x` passes a field.
+      parenCall = end || (more && !commandTable().count(t.text));
     }
     if (parenCall || atOp("\\") || atOp("[")) {
       ExprPtr e = std::move(head);
@@ -893,14 +903,21 @@ class Parser {
   // `(Not a) And b`. Written after an operator (`x + Not y`) it takes the same.
   ExprPtr negation() {
     if (!atKeyword("not")) return comparison();
+    return prefix(Expr::Unary, [&] { return negation(); });
+  }
+  // The prefix operator at the current token applied to what `operand` reads: a Unary node, or for
+  // the conversions written without parentheses, a Call.
+  ExprPtr prefix(Expr::Kind kind, const std::function<ExprPtr()>& operand) {
     const Token& t = cur();
     if (++depth_ > kMaxDepth) failHere("expression nested too deeply");
     next();
     auto e = std::make_unique<Expr>();
-    e->kind = Expr::Unary;
+    e->kind = kind;
     e->pos = t.pos;
-    e->op = t.text;
-    e->args.push_back(negation());
+    e->op = e->name = t.text;
+    e->spelling = t.spelling;
+    e->parens = kind == Expr::Call;
+    e->args.push_back(operand());
     --depth_;
     return measured(std::move(e));
   }
@@ -933,36 +950,14 @@ class Parser {
   ExprPtr unary() {
     const Token& t = cur();
     const Token& n = ahead(1);
+    // `Float x`, `Int x`, `Str x` without parentheses bind like a sign: `Float a / b` is `Float(a) / b`.
     if (t.kind == Tok::Ident && !t.suffix && (t.text == "float" || t.text == "int" || t.text == "str") &&
         (startsValue(n) || (n.kind == Tok::Op && (n.text == "-" || n.text == "~"))))
-      return prefixConversion();
+      return prefix(Expr::Call, [&] { return unary(); });
     if (atKeyword("not")) return negation();
     bool isUnary = t.kind == Tok::Op && (t.text == "-" || t.text == "+" || t.text == "~");
     if (!isUnary) return power();
-    if (++depth_ > kMaxDepth) failHere("expression nested too deeply");
-    next();
-    auto e = std::make_unique<Expr>();
-    e->kind = Expr::Unary;
-    e->pos = t.pos;
-    e->op = t.text;
-    e->args.push_back(unary());
-    --depth_;
-    return measured(std::move(e));
-  }
-  // `Float x`, `Int x`, `Str x` without parentheses bind like a sign: `Float a / b` is `Float(a) / b`.
-  ExprPtr prefixConversion() {
-    const Token& t = cur();
-    if (++depth_ > kMaxDepth) failHere("expression nested too deeply");
-    next();
-    auto e = std::make_unique<Expr>();
-    e->kind = Expr::Call;
-    e->pos = t.pos;
-    e->name = t.text;
-    e->spelling = t.spelling;
-    e->parens = true;
-    e->args.push_back(unary());
-    --depth_;
-    return measured(std::move(e));
+    return prefix(Expr::Unary, [&] { return unary(); });
   }
   ExprPtr power() {
     ExprPtr e = primary();

@@ -83,7 +83,6 @@ CASES = [
      "1:5: error: 'CreateWindow' is a window or gadget command: Krandle has no GUI commands"),
     ('If KeyHit 1 Then End\n', "1:4: error: 'KeyHit' gives a value: in an expression its arguments go in "
      "parentheses, KeyHit(1)"),
-    ('Local arr(10)\n', '1:10: error: only Dim makes an array: Dim arr(...) for an array, or arr[...] for a vector'),
     ('x = (1 + 2))\n', "1:12: error: ')' without its '('"),
     ('x = 1 2\n', "1:7: error: unexpected '2' after the statement (expected ':' or the end of the line)"),
     ('Print a "b"\n', '1:9: error: unexpected "b" after the statement'),
@@ -104,6 +103,15 @@ ONE_ERROR = [
     ('n = 3\nType T\nField item[n]\nEnd Type\nt.T = New T\nt\\item[1] = 2\nx = t\\item[0]\n',
      '3:12: error: the size of a vector must be an integer constant'),
     ('n = 3\nLocal v[n]\nv[1] = 2\nx = v[1]\n', '2:9: error: the size of a vector must be an integer constant'),
+    # An array declared as a Local, then used.
+    ('Local arr(10)\narr(1) = 5\nx = arr(1)\n',
+     '1:10: error: only Dim makes an array: Dim arr(...) for an array, or arr[...] for a vector'),
+    # A block whose header is refused: its body and its end are read all the same.
+    ('While KeyHit 1\n  x = x + 1\nWend\n', "1:7: error: 'KeyHit' gives a value: in an expression its arguments go "
+     "in parentheses, KeyHit(1)"),
+    ('If KeyDown 2 Then\n  z = 1\nElse\n  z = 2\nEndIf\n', "1:4: error: 'KeyDown' gives a value"),
+    ('For i = 1 To\n  y = 2\nNext\n', '1:13: error: expected a value'),
+    ('Function F(a b)\n  Return a\nEnd Function\nx = F(1)\n', "1:14: error: expected ')'"),
     # A name that does not exist, used again and again.
     ('a.Nope = Null\nb.Nope = a\n', "1:1: error: unknown type 'nope'"),
     ('Foo 1\nFoo 2\nx = Foo(3)\n', "1:1: error: unknown function, command or array 'Foo'"),
