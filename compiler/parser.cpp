@@ -951,7 +951,10 @@ class Parser {
     const Token& t = cur();
     const Token& n = ahead(1);
     // `Float x`, `Int x`, `Str x` without parentheses bind like a sign: `Float a / b` is `Float(a) / b`.
-    if (t.kind == Tok::Ident && !t.suffix && (t.text == "float" || t.text == "int" || t.text == "str") &&
+    const bool conversion = (t.text == "float" && (!t.suffix || t.suffix == '#')) ||
+                            (t.text == "int" && (!t.suffix || t.suffix == '%')) ||
+                            (t.text == "str" && (!t.suffix || t.suffix == '$'));
+    if (t.kind == Tok::Ident && conversion &&
         (startsValue(n) || (n.kind == Tok::Op && (n.text == "-" || n.text == "~"))))
       return prefix(Expr::Call, [&] { return unary(); });
     if (atKeyword("not")) return negation();

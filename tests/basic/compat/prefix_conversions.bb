@@ -6,11 +6,11 @@ DebugLog Str a + Str b
 DebugLog Int 3.5 + Int 2.5
 DebugLog "Lives: " + Str a
 DebugLog Float -a
-DebugLog Int(f) + Int (f)
+DebugLog Int(f) + Int (f) + " " + Str$ b
 ;> 3.500000
 ;> 6
 ;> 72
 ;> 6
 ;> Lives: 7
 ;> -7.
-;> 4
+;> 4 2
