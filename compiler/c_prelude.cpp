@@ -22,6 +22,7 @@ void __krArrayBoundsEx(void);
 void* __krVecAlloc(void* vectorType);
 void __krVecFree(void* block, void* vectorType);
 void __krVecBoundsEx(void);
+void __krIndexEx(const char* name, int index, int extent, int dimension, int vector);
 Obj __krObjNew(void* type);
 void __krObjDelete(Obj obj);
 void __krObjDeleteEach(void* type);
@@ -77,6 +78,11 @@ static inline int* kv(int* block, int i, int n) {
 /* Checks one index of a Dim array against its extent. */
 static inline int ka(int i, int extent) {
   if ((unsigned)i >= (unsigned)extent) __krArrayBoundsEx();
+  return i;
+}
+/* The same check in a debug build, which names the array or vector, the index and the extent. */
+static inline int kad(int i, int extent, const char* name, int dimension, int vector) {
+  if ((unsigned)i >= (unsigned)extent) __krIndexEx(name, i, extent, dimension, vector);
   return i;
 }
 /* Integer division and remainder: a zero divisor faults (the run-time's "Integer divide by zero"); the

@@ -81,7 +81,8 @@ const ConstValue* Codegen::findConst(const std::string& name) const {
 
 bool Codegen::checkType(const TypeRef& t, const Pos& pos) {
   if (t.kind != TypeRef::Obj || types_.count(t.typeName)) return true;
-  diag_.error(pos, "unknown type '" + t.typeName + "'");
+  // One error for a type that does not exist, not one at every use.
+  if (reported_.insert("." + t.typeName).second) diag_.error(pos, "unknown type '" + t.typeName + "'");
   return false;
 }
 
@@ -142,10 +143,37 @@ void Codegen::collectTypes() {
       if (f.vectorSize) {
         fi.vectorSize = vectorSize(f.vectorSize.get(), f.pos);
         if (fi.vectorSize >= 0) fi.vectorDesc = vectorDescriptor(fi.type, fi.vectorSize);
+        fi.broken = fi.vectorSize < 0;
+        if (f.init) diag_.error(f.init->pos, "a vector cannot be given a value");
+      } else if (f.init) {
+        fi.init = f.init.get();
+        info.constructor = "kn" + info.cName;
       }
       info.fields.push_back(fi);
     }
   }
+}
+
+// A type with initial field values gets a function that New calls: the object from the helper routine,
+// then each value stored as an assignment would store it.
+std::string Codegen::constructors() {
+  std::string out;
+  for (auto& [name, info] : types_) {
+    if (info.constructor.empty()) continue;
+    out += "static Obj " + info.constructor + "(void) {\n  Obj o = __krObjNew(" + info.cName + ");\n";
+    for (const FieldInfo& f : info.fields) {
+      if (!f.init) continue;
+      auto c = evalConst(*f.init, [&](const std::string& n) { return findConst(n); });
+      if (!c) {
+        diag_.error(f.init->pos, "the initial value of a field must be a constant");
+        continue;
+      }
+      if (c->type.kind == TypeRef::Obj) continue;  // Null: every object field starts so
+      out += store(fieldPlace("kf(o)", f), Value{constC(*c), c->type}, f.init->pos);
+    }
+    out += "  return o;\n}\n";
+  }
+  return out;
 }
 
 std::string Codegen::typeDescriptors() {
@@ -219,6 +247,7 @@ void Codegen::collectGlobals(const Block& block) {
       if (d.vectorSize) {
         v.vectorSize = vectorSize(d.vectorSize.get(), d.pos);
         if (v.vectorSize >= 0) v.vectorDesc = vectorDescriptor(v.type, v.vectorSize);
+        v.broken = v.vectorSize < 0;
         if (d.init) diag_.error(d.init->pos, "a vector cannot be given a value");
       }
       globals_[d.name] = v;
@@ -286,7 +315,13 @@ void Codegen::collectFunctions() {
       continue;
     }
     checkType(f.result, f.pos);
-    functions_[f.name] = {&f, "_f" + f.name, ++index};
+    FunctionInfo info{&f, "_f" + f.name, ++index, {}};
+    for (const VarDecl& p : f.params) {
+      int size = p.vectorSize ? vectorSize(p.vectorSize.get(), p.pos) : -1;
+      if (p.vectorSize && p.init) diag_.error(p.init->pos, "a vector parameter cannot have a default");
+      info.vectorSizes.push_back(p.vectorSize && size < 0 ? 0 : size);
+    }
+    functions_[f.name] = info;
     functionOrder_.push_back(f.name);
   }
 }
@@ -337,10 +372,19 @@ std::string Codegen::emitFunction(const FunctionInfo& f) {
     if (scope.locals.count(p.name)) diag_.error(p.pos, "parameter '" + p.spelling + "' is declared twice");
     TypeRef t = p.type.kind == TypeRef::None ? TypeRef{TypeRef::Int, ""} : p.type;
     checkType(t, p.pos);
-    header += (i ? ", " : "") + cType(t) + " p_" + p.name;
+    const int size = f.vectorSizes[i];
+    header += (i ? ", " : "") + (size >= 0 ? std::string("int*") : cType(t)) + " p_" + p.name;
     Variable v;
     v.cName = "l_" + p.name;
     v.type = t;
+    if (size >= 0) {
+      // A vector parameter is the caller's vector itself: nothing to take or release here.
+      v.vectorSize = size;
+      v.broken = size == 0 && p.vectorSize;
+      scope.locals[p.name] = v;
+      scope.declarations += "  int* l_" + p.name + " = p_" + p.name + ";\n";
+      continue;
+    }
     scope.locals[p.name] = v;
     if (t.kind == TypeRef::Obj) {
       // The parameter variable holds its own reference while the function runs.
@@ -365,8 +409,20 @@ std::string Codegen::emitFunction(const FunctionInfo& f) {
   if (options_.debug) body += "  __krDebugLeave();\n";
   body += "  return kret;\n";
   std::string out = header + " {\n" + finishBody(scope, body) + "}\n";
+  for (const auto& [name, assigned] : scope.assignedImplicitly) functionAssigned_.push_back(assigned);
   scope_ = nullptr;
   return out;
+}
+
+// The forgotten Global: a function assigns a name that the main program uses too, and no Global
+// declares it, so each has a variable of its own. Loop counters on either side are left out: they are
+// each one's own by habit.
+void Codegen::forgottenGlobals(const Scope& main) {
+  for (const Assigned& a : functionAssigned_)
+    if (main.locals.count(a.name) && !main.loopCounters.count(a.name))
+      diag_.warning(a.pos, "'" + a.spelling +
+                               "' is also used in the main program, but without a Global declaring it this "
+                               "function assigns a local variable of its own");
 }
 
 std::string Codegen::emitMain() {
@@ -387,14 +443,16 @@ std::string Codegen::emitMain() {
   // that RuntimeStats shows after the main program honest for code that runs later.
   body += scope.cleanup + "  return 0;\n";
   std::string out = "int main(void) {\n" + finishBody(scope, body) + "}\n";
+  forgottenGlobals(scope);
   scope_ = nullptr;
   return out;
 }
 
 std::string Codegen::run() {
-  collectTypes();
+  // Constants first: they may size the vector fields of types.
   collectConsts(program_.main);
   for (const Function& f : program_.functions) collectConsts(f.body);
+  collectTypes();
   collectGlobals(program_.main);
   collectDims(program_.main);
   for (const Function& f : program_.functions) collectDims(f.body);
@@ -426,6 +484,7 @@ std::string Codegen::run() {
     out += c.params.empty() ? "void);\n" : ");\n";
   }
   out += typeDescriptors();
+  out += constructors();
   for (const std::string& name : globalOrder_) {
     const Variable& v = globals_[name];
     out += (v.vectorSize >= 0 ? std::string("int*") : cType(v.type)) + " " + v.cName + ";\n";

@@ -11,6 +11,7 @@ namespace basic {
 
 struct CodegenOptions {
   bool debug = false;  // call the debug hooks before every statement and around every function
+  bool lint = false;   // also the warnings about idioms that are usually meant (reading a fresh local)
 };
 
 std::string generateC(const Program& program, const Sources& sources, Diagnostics& diagnostics,

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "compiler/codegen_internal.h"
+#include "compiler/name_hints.h"
 
 namespace basic {
 
@@ -12,6 +13,13 @@ const TypeRef kFloat{TypeRef::Float, ""};
 const TypeRef kString{TypeRef::String, ""};
 
 bool isNumber(const TypeRef& t) { return t.kind == TypeRef::Int || t.kind == TypeRef::Float; }
+
+// "4 integers", "1 float", "3 objects of type alien".
+std::string elementsText(int count, const TypeRef& t) {
+  const char* kinds[] = {"integer", "integer", "float", "string", "object"};
+  std::string text = std::to_string(count) + " " + kinds[t.kind] + (count == 1 ? "" : "s");
+  return t.kind == TypeRef::Obj ? text + " of type " + t.typeName : text;
+}
 
 }  // namespace
 
@@ -78,6 +86,7 @@ const Variable* Codegen::findVariable(const Expr& e, bool create) {
 }
 
 Place Codegen::variablePlace(const Expr& e, const Variable& v) {
+  if (v.broken) return Place{"", "", kInt, false};
   if (v.vectorSize >= 0) {
     diag_.error(e.pos, "'" + e.spelling + "' is a vector: use an element, " + e.spelling + "[i]");
     return Place{"", "", kInt, false};
@@ -96,12 +105,33 @@ const FieldInfo* Codegen::field(const Expr& e, std::string& fieldsC) {
   }
   const FieldInfo& f = t.fields[found->second];
   if (e.declared.kind != TypeRef::None && e.declared != f.type) {
-    diag_.error(e.pos, "field '" + e.spelling + "' is " + typeName(f.type) + "; this suffix makes it " +
-                           typeName(e.declared));
-    return nullptr;
+    if (e.declared.kind == TypeRef::Obj || f.type.kind == TypeRef::Obj) {
+      diag_.error(e.pos, "field '" + e.spelling + "' is " + typeName(f.type) + "; this suffix makes it " +
+                             typeName(e.declared));
+      return nullptr;
+    }
+    // `p\speed# = 3` on an integer field: the field keeps the type its Type declares.
+    const char suffix = e.declared.kind == TypeRef::Float    ? '#'
+                        : e.declared.kind == TypeRef::String ? '$'
+                                                             : '%';
+    diag_.warning(e.pos, "field '" + e.spelling + "' is " + typeName(f.type) + ": the suffix " + suffix +
+                             " is ignored");
   }
   fieldsC = "kf(" + base.c + ")";
   return &f;
+}
+
+Place Codegen::fieldPlace(const std::string& fieldsC, const FieldInfo& f) {
+  return Place{"", "(" + fieldsC + " + " + std::to_string(f.index) + ")", f.type, true};
+}
+
+// An index checked against its extent. Debug builds name the array, the index and the extent when the
+// check fails.
+std::string Codegen::boundsCheck(const std::string& index, const std::string& extent, const std::string& name,
+                                 size_t dimension, bool vector) {
+  if (!options_.debug) return "ka(" + index + ", " + extent + ")";
+  return "kad(" + index + ", " + extent + ", " + cString(name) + ", " + std::to_string(dimension) + ", " +
+         (vector ? "1" : "0") + ")";
 }
 
 Value Codegen::objectOf(const Expr& e, const char* what) {
@@ -124,7 +154,10 @@ Place Codegen::place(const Expr& e, bool forWrite) {
         diag_.error(e.pos, "'" + e.spelling + "' is a constant");
         return bad;
       }
+      const bool known = scope_->locals.count(e.name) || globals_.count(e.name);
       const Variable* v = findVariable(e, true);
+      if (v && !known && forWrite)
+        scope_->assignedImplicitly.emplace(e.name, Assigned{e.name, e.spelling, e.pos});
       return v ? variablePlace(e, *v) : bad;
     }
     case Expr::Call: {
@@ -147,7 +180,8 @@ Place Codegen::place(const Expr& e, bool forWrite) {
       for (size_t i = 0; i < a.dims; ++i) {
         Value index = convert(expr(*e.args[i]), kInt, e.args[i]->pos);
         if (!index.valid) return bad;
-        address += " + ka(" + index.c + ", " + a.extents + "[" + std::to_string(i) + "])";
+        address += " + " + boundsCheck(index.c, a.extents + "[" + std::to_string(i) + "]", e.spelling,
+                                       a.dims > 1 ? i + 1 : 0, false);
         if (i) address += " * " + a.cName + "[" + std::to_string(2 + i) + "]";
       }
       return Place{"", address + ")", a.type, true};
@@ -156,44 +190,36 @@ Place Codegen::place(const Expr& e, bool forWrite) {
       std::string fieldsC;
       const FieldInfo* f = field(e, fieldsC);
       if (!f) return bad;
+      if (f->broken) return bad;
       if (f->vectorSize >= 0) {
         diag_.error(e.pos, "field '" + e.spelling + "' is a vector: use an element, \\" + e.spelling + "[i]");
         return bad;
       }
-      return Place{"", "(" + fieldsC + " + " + std::to_string(f->index) + ")", f->type, true};
+      return fieldPlace(fieldsC, *f);
     }
     case Expr::Index: {
       const Expr& base = *e.args[0];
       std::string block;
       int size = -1;
       TypeRef type;
-      if (base.kind == Expr::Name) {
-        const Variable* v = findConst(base.name) ? nullptr : findVariable(base, false);
-        if (!v || v->vectorSize < 0) {
+      bool reported = false;
+      if (!vectorBlock(base, block, size, type, reported)) {
+        if (reported) return bad;
+        if (base.kind == Expr::Name)
           diag_.error(base.pos, "'" + base.spelling + "' is not a vector");
-          return bad;
-        }
-        block = v->cName;
-        size = v->vectorSize;
-        type = v->type;
-      } else if (base.kind == Expr::Field) {
-        std::string fieldsC;
-        const FieldInfo* f = field(base, fieldsC);
-        if (!f) return bad;
-        if (f->vectorSize < 0) {
+        else if (base.kind == Expr::Field)
           diag_.error(base.pos, "field '" + base.spelling + "' is not a vector");
-          return bad;
-        }
-        block = "(int*)" + fieldsC + "[" + std::to_string(f->index) + "]";
-        size = f->vectorSize;
-        type = f->type;
-      } else {
-        diag_.error(e.pos, "only a vector can be indexed with [ ]");
+        else
+          diag_.error(e.pos, "only a vector can be indexed with [ ]");
         return bad;
       }
       Value index = convert(expr(*e.args[1]), kInt, e.args[1]->pos);
       if (!index.valid) return bad;
-      return Place{"", "kv(" + block + ", " + index.c + ", " + std::to_string(size) + ")", type, true};
+      if (!options_.debug)
+        return Place{"", "kv(" + block + ", " + index.c + ", " + std::to_string(size) + ")", type, true};
+      std::string name = base.kind == Expr::Field ? "\\" + base.spelling : base.spelling;
+      return Place{"", "(" + block + " + " + boundsCheck(index.c, std::to_string(size), name, 0, true) + ")",
+                   type, true};
     }
     default:
       diag_.error(e.pos, "only a variable, an array element or a field can be assigned");
@@ -267,7 +293,8 @@ Value Codegen::expr(const Expr& e) {
       bool known = scope_->locals.count(e.name) || globals_.count(e.name);
       const Variable* v = findVariable(e, true);
       if (!v) return invalid();
-      if (!known && !scope_->isMain)
+      // Reading a fresh local (as 0) is an idiom of the dialect: a lint, shown on request.
+      if (!known && !scope_->isMain && options_.lint)
         diag_.warning(e.pos, "'" + e.spelling + "' is read before anything is assigned to it");
       return read(variablePlace(e, *v));
     }
@@ -297,10 +324,12 @@ Value Codegen::expr(const Expr& e) {
     case Expr::Last: {
       TypeRef t{TypeRef::Obj, e.typeName};
       if (!checkType(t, e.pos)) return invalid();
+      const TypeInfo& type = types_[e.typeName];
+      if (e.kind == Expr::New && !type.constructor.empty()) return {type.constructor + "()", t};
       const char* fn = e.kind == Expr::New     ? "__krObjNew"
                        : e.kind == Expr::First ? "__krObjFirst"
                                                : "__krObjLast";
-      return {std::string(fn) + "(" + types_[e.typeName].cName + ")", t};
+      return {std::string(fn) + "(" + type.cName + ")", t};
     }
     case Expr::After:
     case Expr::Before: {
@@ -369,7 +398,7 @@ std::string Codegen::inOrder(const std::vector<Value>& values, std::vector<std::
   std::string prefix = "({ ";
   for (const Value& v : values) {
     names.push_back("kq" + std::to_string(++labelCount_));
-    prefix += cType(v.type) + " " + names.back() + " = " + v.c + "; ";
+    prefix += (v.vector ? std::string("int*") : cType(v.type)) + " " + names.back() + " = " + v.c + "; ";
   }
   return prefix;
 }
@@ -476,7 +505,7 @@ Value Codegen::call(const Expr& e, bool statement) {
   bool handled = false;
   Value b = builtin(e, handled);
   if (handled) return b;
-  diag_.error(e.pos, "unknown function, command or array '" + e.spelling + "'");
+  unknownName(e);
   for (const ExprPtr& a : e.args) expr(*a);
   return invalid();
 }
@@ -518,7 +547,13 @@ Value Codegen::callFunction(const Expr& e, const FunctionInfo& f) {
     const VarDecl& p = fn.params[i];
     TypeRef t = p.type.kind == TypeRef::None ? kInt : p.type;
     Value v;
-    if (i < e.args.size()) {
+    if (f.vectorSizes[i] >= 0) {
+      if (i >= e.args.size()) {
+        diag_.error(e.pos, "'" + fn.spelling + "' needs a vector for '" + p.spelling + "'");
+        return invalid();
+      }
+      v = vectorArgument(*e.args[i], fn, i, f.vectorSizes[i]);
+    } else if (i < e.args.size()) {
       v = convert(expr(*e.args[i]), t, e.args[i]->pos);
     } else if (p.init) {
       auto c = evalConst(*p.init, [&](const std::string& n) { return findConst(n); });
@@ -538,11 +573,93 @@ Value Codegen::callFunction(const Expr& e, const FunctionInfo& f) {
   return {orderedCall(f.cName, e, values), result};
 }
 
+// A name that is no function, command, array or built-in: one error for each name, with the nearest
+// known names, or the word that Krandle has no window or gadget commands.
+void Codegen::unknownName(const Expr& e) {
+  if (!reported_.insert(e.name).second) return;
+  if (isGuiCommand(e.name)) {
+    diag_.error(e.pos,
+                "'" + e.spelling +
+                    "' is a window or gadget command: Krandle has no GUI commands (a game draws in its one "
+                    "graphics window)");
+    return;
+  }
+  // Built-ins and the keywords of statements that look like calls when misspelt (`Typ Alien`).
+  std::vector<std::string> known = {"Str",    "Int",    "Float",  "Abs",     "Sgn",     "Handle", "Type",
+                                    "Global", "Local",  "Const",  "Dim",     "Data",    "Read",   "Restore",
+                                    "Gosub",  "Goto",   "Return", "Repeat",  "Forever", "Until",  "While",
+                                    "Wend",   "Select", "Case",   "Default", "Include", "Insert", "Delete"};
+  for (const auto& [name, c] : commandTable()) known.push_back(c.spelling);
+  for (const auto& [name, f] : functions_) known.push_back(f.decl->spelling);
+  for (const auto& [name, a] : arrays_) known.push_back(name);
+  std::string message = "unknown function, command or array '" + e.spelling + "'";
+  const std::vector<std::string> near = nearestNames(e.name, known);
+  for (size_t i = 0; i < near.size(); ++i)
+    message += (i == 0 ? " (did you mean " : i + 1 == near.size() ? " or " : ", ") + near[i];
+  diag_.error(e.pos, near.empty() ? message : message + "?)");
+}
+
+// The element block of the vector that `base` names (a variable or a field), its element count and
+// element type. False when it names no vector; `reported` when an error about it was reported already.
+bool Codegen::vectorBlock(const Expr& base, std::string& block, int& size, TypeRef& type, bool& reported) {
+  if (base.kind == Expr::Name) {
+    const Variable* v = findConst(base.name) ? nullptr : findVariable(base, false);
+    reported = v && v->broken;
+    if (!v || v->broken || v->vectorSize < 0) return false;
+    block = v->cName;
+    size = v->vectorSize;
+    type = v->type;
+    return true;
+  }
+  if (base.kind != Expr::Field) return false;
+  std::string fieldsC;
+  const FieldInfo* f = field(base, fieldsC);
+  reported = !f || f->broken;
+  if (reported || f->vectorSize < 0) return false;
+  block = "(int*)" + fieldsC + "[" + std::to_string(f->index) + "]";
+  size = f->vectorSize;
+  type = f->type;
+  return true;
+}
+
+// A vector passed to a vector parameter: a Local, Global or field vector of the same size and element
+// type, passed by reference.
+Value Codegen::vectorArgument(const Expr& arg, const Function& fn, size_t param, int size) {
+  const VarDecl& p = fn.params[param];
+  const TypeRef want = p.type.kind == TypeRef::None ? kInt : p.type;
+  if (size == 0) return invalid();  // the parameter's own size was refused
+  std::string block;
+  int got = -1;
+  TypeRef type;
+  bool reported = false;
+  vectorBlock(arg, block, got, type, reported);
+  if (reported) return invalid();
+  const std::string wanted =
+      "'" + fn.spelling + "' takes a vector of " + elementsText(size, want) + " for '" + p.spelling + "'";
+  if (block.empty()) {
+    diag_.error(arg.pos, wanted + " (a Local, Global or field vector)");
+    return invalid();
+  }
+  if (got != size || type != want) {
+    diag_.error(arg.pos, wanted + "; this one holds " + elementsText(got, type));
+    return invalid();
+  }
+  Value v{block, type};
+  v.vector = true;
+  return v;
+}
+
 Value Codegen::callCommand(const Expr& e, const Command& c) {
   if (e.args.size() > c.params.size()) {
-    diag_.error(
-        e.pos, "too many values for '" + c.spelling + "' (it takes " + std::to_string(c.params.size()) + ")");
-    return invalid();
+    // Other versions of the dialect take more arguments for some commands (`HidePointer 0`,
+    // `LoadImage(f, flags)`): the extra ones are checked as expressions, then left out.
+    const size_t extra = e.args.size() - c.params.size();
+    diag_.warning(e.args[c.params.size()]->pos,
+                  "'" + c.spelling + "' takes " + std::to_string(c.params.size()) +
+                      (c.params.size() == 1 ? " value" : " values") + ": the extra " + std::to_string(extra) +
+                      (extra == 1 ? " is" : " are") + " ignored");
+    std::string discarded;
+    for (size_t i = c.params.size(); i < e.args.size(); ++i) discarded += expr(*e.args[i]).c;
   }
   std::vector<Value> values;
   bool ok = true;

@@ -19,6 +19,7 @@ struct Value {
   std::string c;
   TypeRef type;
   bool valid = true;
+  bool vector = false;  // a vector's element block passed by reference (type: the element type)
 };
 
 // A variable, parameter or global.
@@ -27,6 +28,7 @@ struct Variable {
   TypeRef type;            // element type for vectors
   int vectorSize = -1;     // elements of a vector variable, else -1
   std::string vectorDesc;  // its VectorType descriptor
+  bool broken = false;     // declared with an error already reported: uses report nothing more
 };
 
 // An assignable place: a plain C variable (direct) or a pointer to a 32-bit word (address).
@@ -42,6 +44,8 @@ struct FieldInfo {
   int index = 0;
   int vectorSize = -1;
   std::string vectorDesc;
+  bool broken = false;         // a vector whose size was refused: uses report nothing more
+  const Expr* init = nullptr;  // the initial value that New sets, if any
 };
 
 struct TypeInfo {
@@ -49,6 +53,7 @@ struct TypeInfo {
   std::string cName;  // _t + name
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, int> fieldIndex;  // a field's place in `fields` by its name
+  std::string constructor;  // the C function that makes an object with its fields' initial values
 };
 
 struct ArrayInfo {
@@ -62,6 +67,13 @@ struct FunctionInfo {
   const Function* decl = nullptr;
   std::string cName;
   int debugIndex = 0;
+  std::vector<int> vectorSizes;  // elements of each vector parameter, -1 for the others
+};
+
+// A name that an assignment made an implicit local, and where.
+struct Assigned {
+  std::string name, spelling;
+  Pos pos;
 };
 
 // One function (or the main program) being written.
@@ -76,6 +88,8 @@ struct Scope {
   TypeRef result;
   bool isMain = false;
   int temps = 0;
+  std::map<std::string, Assigned> assignedImplicitly;  // implicit locals that an assignment created
+  std::set<std::string> loopCounters;                  // implicit locals that a For loop created
 };
 
 class Codegen {
@@ -94,6 +108,8 @@ class Codegen {
   void collectData(const Block& block);
   void collectFunctions();
   std::string typeDescriptors();
+  std::string constructors();
+  void forgottenGlobals(const Scope& main);
   std::string emitFunction(const FunctionInfo& f);
   std::string emitMain();
   std::string vectorDescriptor(const TypeRef& element, int size);
@@ -128,6 +144,12 @@ class Codegen {
   std::string store(const Place& p, Value v, const Pos& pos);
   Place place(const Expr& e, bool forWrite);
   Place variablePlace(const Expr& e, const Variable& v);
+  Place fieldPlace(const std::string& fieldsC, const FieldInfo& f);
+  std::string boundsCheck(const std::string& index, const std::string& extent, const std::string& name,
+                          size_t dimension, bool vector);
+  bool vectorBlock(const Expr& base, std::string& block, int& size, TypeRef& type, bool& reported);
+  Value vectorArgument(const Expr& arg, const Function& fn, size_t param, int size);
+  void unknownName(const Expr& e);
   const Variable* findVariable(const Expr& e, bool create);
   const FieldInfo* field(const Expr& e, std::string& fieldsC);
   std::string truth(Value v, const Pos& pos);
@@ -140,6 +162,7 @@ class Codegen {
   void assignment(const Stmt& s, std::string& out);
   void forLoop(const Stmt& s, std::string& out);
   void forEach(const Stmt& s, std::string& out);
+  void loopVariableCreated(const std::string& name);
   void select(const Stmt& s, std::string& out);
   void declaration(const Stmt& s, std::string& out);
   void dim(const Stmt& s, std::string& out);
@@ -161,6 +184,8 @@ class Codegen {
   std::map<std::string, int> dataLabels_;
   std::vector<ConstValue> data_;
   std::set<std::string> usedCommands_;
+  std::set<std::string> reported_;          // unknown names and types already reported once
+  std::vector<Assigned> functionAssigned_;  // assignedImplicitly of every function
   std::string vectorDescs_;
   int vectorDescCount_ = 0;
   Scope* scope_ = nullptr;

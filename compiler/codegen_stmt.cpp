@@ -184,8 +184,17 @@ void Codegen::assignment(const Stmt& s, std::string& out) {
   out += store(p, v, s.value->pos);
 }
 
+// A loop variable that its loop created is the scope's own by habit, never a forgotten Global.
+void Codegen::loopVariableCreated(const std::string& name) {
+  scope_->assignedImplicitly.erase(name);
+  scope_->loopCounters.insert(name);
+}
+
 void Codegen::forLoop(const Stmt& s, std::string& out) {
+  const std::string& name = s.target->name;
+  const bool known = scope_->locals.count(name) || globals_.count(name);
   Place p = place(*s.target, true);
+  if (!known) loopVariableCreated(name);
   if (!p.valid) return;
   if (p.type.kind != TypeRef::Int && p.type.kind != TypeRef::Float) {
     diag_.error(s.target->pos, "a For loop counts with an integer or float variable");
@@ -227,10 +236,11 @@ void Codegen::forEach(const Stmt& s, std::string& out) {
   TypeRef t{TypeRef::Obj, s.name};
   if (!checkType(t, s.pos)) return;
   const Expr& target = *s.target;
-  if (target.kind == Expr::Name && target.declared.kind == TypeRef::None &&
-      !scope_->locals.count(target.name) && !globals_.count(target.name))
+  const bool known = scope_->locals.count(target.name) || globals_.count(target.name);
+  if (target.kind == Expr::Name && target.declared.kind == TypeRef::None && !known)
     declareLocal(target.name, t, target.pos, -1);
   Place p = place(target, true);
+  if (!known) loopVariableCreated(target.name);
   if (!p.valid) return;
   if (p.type != t || p.direct.empty()) {
     diag_.error(target.pos, "For Each needs a variable of type " + s.name);
@@ -290,7 +300,13 @@ void Codegen::declaration(const Stmt& s, std::string& out) {
       int size = -1;
       if (d.vectorSize) {
         size = vectorSize(d.vectorSize.get(), d.pos);
-        if (size < 0) continue;
+        if (size < 0) {
+          // Declared all the same, so that its uses add no errors of their own.
+          Variable broken;
+          broken.broken = true;
+          scope_->locals[d.name] = broken;
+          continue;
+        }
         if (d.init) diag_.error(d.init->pos, "a vector cannot be given a value");
       }
       Variable v = declareLocal(d.name, d.type, d.pos, size);

@@ -116,6 +116,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, ModuleI
   Program program = parse(sources, mainFile, diagnostics);
   CodegenOptions codegenOptions;
   codegenOptions.debug = options.debug;
+  codegenOptions.lint = options.lint;
   std::string c = generateC(program, sources, diagnostics, codegenOptions);
   messages = diagnostics.text();
   if (diagnostics.errors()) {

@@ -11,6 +11,7 @@ struct CompileOptions {
   bool debug = false;      // debug hooks with file, line and function
   std::string keepC;       // when set, the generated C is also written to this path
   bool checkOnly = false;  // stop after the front end and the C text (no gcc)
+  bool lint = false;       // --warn: the lint warnings too
 };
 
 // Compiles `path`. On failure returns false; `messages` holds the diagnostics (or the tool's error).

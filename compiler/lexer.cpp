@@ -89,8 +89,26 @@ class Lexer {
     if (s == '%' || s == '#' || s == '$') {
       t.suffix = static_cast<char>(s);
       ++i_;
+    } else {
+      spacedSuffix(t);
     }
     tokens_.push_back(t);
+  }
+
+  // `speed # = 2.5`: a suffix after spaces still belongs to the name, since '#', and '$' or '%' that
+  // start no literal, mean nothing else there.
+  void spacedSuffix(Token& t) {
+    size_t j = i_;
+    while (j < text_.size() && (text_[j] == ' ' || text_[j] == '\t')) ++j;
+    if (j == i_ || j >= text_.size()) return;
+    const char s = text_[j];
+    const unsigned char after = j + 1 < text_.size() ? static_cast<unsigned char>(text_[j + 1]) : 0;
+    const bool suffix =
+        s == '#' || (s == '$' && !std::isxdigit(after)) || (s == '%' && after != '0' && after != '1');
+    if (!suffix) return;
+    t.suffix = s;
+    i_ = j + 1;
+    diagnostics_.warning(t.pos, "a space before the type suffix: taken as " + t.spelling + s);
   }
 
   void number() {
@@ -151,10 +169,14 @@ class Lexer {
     Token t = make(Tok::String);
     ++i_;
     while (i_ < text_.size() && text_[i_] != '"' && text_[i_] != '\n') t.text += text_[i_++];
-    if (peek() == '"')
+    if (peek() == '"') {
       ++i_;
-    else
-      diagnostics_.error(t.pos, "string without closing quote");
+    } else {
+      // Published programs leave the quote off at the end of a line: the string is the rest of it.
+      if (!t.text.empty() && t.text.back() == '\r') t.text.pop_back();
+      diagnostics_.warning(t.pos,
+                           "string without closing quote: the rest of the line is taken as the string");
+    }
     tokens_.push_back(t);
   }
 

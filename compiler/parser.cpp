@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "compiler/command_table.h"
 #include "compiler/lexer.h"
 
 namespace basic {
@@ -33,6 +34,7 @@ class Parser {
   Parser(Sources& sources, Diagnostics& diagnostics) : sources_(sources), diagnostics_(diagnostics) {}
 
   Program run(int mainFile) {
+    mainFile_ = mainFile;
     parseFile(mainFile, program_.main);
     return std::move(program_);
   }
@@ -70,12 +72,56 @@ class Parser {
   void expectKeyword(const char* kw, const char* shown) {
     if (!acceptKeyword(kw)) failHere(std::string("expected ") + shown);
   }
-  // End of a statement: a line end, ':', or Else of a one-line If.
+  // End of a statement: a line end, ':', or Else or ElseIf of a one-line If.
   bool atStatementEnd() const {
-    return cur().kind == Tok::Newline || cur().kind == Tok::End || atKeyword("else");
+    return cur().kind == Tok::Newline || cur().kind == Tok::End || atKeyword("else") || atKeyword("elseif");
   }
+  // A statement must end here. Where the next one plainly begins without the ':' between them
+  // (`While x < 3 x = x + 1`), it is accepted with a warning; anything else is an error that says
+  // what stands in the way.
   void expectStatementEnd() {
-    if (!atStatementEnd()) failHere("unexpected text after the statement");
+    if (atStatementEnd()) return;
+    if (newStatementStarts()) {
+      diagnostics_.warning(cur().pos,
+                           "no ':' before '" + cur().spelling + "': taken as the start of a new statement");
+      return;
+    }
+    failHere(unexpectedText());
+  }
+  // True when the current token can only be the first of another statement.
+  bool newStatementStarts() const {
+    const Token& t = cur();
+    if (t.kind == Tok::Op && t.text == "." && ahead(1).kind == Tok::Ident) return false;
+    if (t.kind != Tok::Ident) return false;
+    static const std::set<std::string> starters = {
+        "if",     "while",  "repeat", "for",   "select",  "exit",  "goto", "gosub",   "return",
+        "stop",   "global", "local",  "const", "dim",     "data",  "read", "restore", "delete",
+        "insert", "wend",   "next",   "until", "forever", "endif", "end"};
+    if (starters.count(t.text)) return true;
+    if (kReserved.count(t.text)) return false;
+    const Token& n = ahead(1);
+    if (n.kind == Tok::Op && (n.text == "=" || n.text == "\\" || n.text == "[")) return true;
+    if (n.kind == Tok::Op && n.text == "." && ahead(2).kind == Tok::Ident && ahead(3).kind == Tok::Op &&
+        ahead(3).text == "=")
+      return true;
+    return commandTable().count(t.text) > 0;
+  }
+  // The error for text where a statement should have ended.
+  std::string unexpectedText() const {
+    const Token& t = cur();
+    if (t.kind == Tok::Op && t.text == ")") return "')' without its '('";
+    if (t.kind == Tok::Ident && t.text == "then") return "'Then' where no If is open";
+    return "unexpected " + tokenText(t) + " after the statement (expected ':' or the end of the line)";
+  }
+  // A token as written, for messages: 'name', '12', "text".
+  std::string tokenText(const Token& t) const {
+    if (t.kind == Tok::String) return "\"" + t.text + "\"";
+    if (t.kind != Tok::Int && t.kind != Tok::Float)
+      return "'" + (t.kind == Tok::Ident ? t.spelling : t.text) + "'";
+    const std::string line = sources_.line(t.pos);
+    const size_t from = std::min(line.size(), static_cast<size_t>(std::max(t.pos.column - 1, 0)));
+    const size_t end = line.find_first_of(" \t:,)", from);
+    return "'" + line.substr(from, end == std::string::npos ? std::string::npos : end - from) + "'";
   }
   void skipLine() {
     while (cur().kind != Tok::End && !(cur().kind == Tok::Newline && cur().text.empty())) next();
@@ -186,6 +232,7 @@ class Parser {
       StmtPtr s = parseStatement(topLevel);
       if (s) out.push_back(std::move(s));
       if (i_ == start) next();
+      expectStatementEnd();
     } catch (Abandon&) {
       depth_ = depth;
       elseIfs_ = elseIfs;
@@ -241,8 +288,11 @@ class Parser {
     if (kw == "while") {
       next();
       auto s = make(Stmt::While, pos);
-      s->cond = expression();
-      expectStatementEnd();
+      header([&] {
+        s->cond = expression();
+        expectStatementEnd();
+      });
+      if (!s->cond) s->cond = placeholder(pos);
       block(s->body, {"wend"}, pos, "Wend");
       next();
       return s;
@@ -272,11 +322,12 @@ class Parser {
       if (!atStatementEnd()) s->value = expression();
       return s;
     }
-    if (kw == "end") {
+    if (kw == "end" || kw == "stop") {
       next();
-      return make(Stmt::End, pos);
+      // End() and Stop(), like Cls().
+      if (atOp("(") && ahead(1).kind == Tok::Op && ahead(1).text == ")") next(), next();
+      return make(kw == "end" ? Stmt::End : Stmt::Stop, pos);
     }
-    if (kw == "stop") return next(), make(Stmt::Stop, pos);
     if (kw == "global" || kw == "local" || kw == "const") {
       next();
       auto s = make(kw == "global"  ? Stmt::GlobalDecl
@@ -286,6 +337,8 @@ class Parser {
       if (s->kind == Stmt::GlobalDecl && !topLevel) fail(pos, "Global only at the top level of the program");
       do s->decls.push_back(varDecl(true, true, false));
       while (acceptOp(","));
+      if (std::all_of(s->decls.begin(), s->decls.end(), [](const VarDecl& d) { return !d.dims.empty(); }))
+        s->kind = Stmt::Dim;
       if (s->kind == Stmt::ConstDecl)
         for (auto& d : s->decls)
           if (!d.init) fail(d.pos, "a constant needs a value");
@@ -349,19 +402,35 @@ class Parser {
     return nameStatement();
   }
 
+  // An included file is looked for beside the including file, then beside the main program (where
+  // programs of several folders keep their shared files).
   void include(const Pos& pos, const std::string& name) {
-    std::string base = sources_.file(pos.file).path;
-    size_t slash = base.find_last_of('/');
     std::string path = name;
     for (char& c : path)
       if (c == '\\') c = '/';
-    if (path.empty() || path[0] != '/')
-      path = (slash == std::string::npos ? "" : base.substr(0, slash + 1)) + path;
-    std::string error;
-    bool again = false;
-    int file = sources_.load(path, error, again);
-    if (file < 0) fail(pos, error);
-    if (!again) parseFile(file, program_.main);
+    std::vector<std::string> places;
+    if (!path.empty() && path[0] == '/') {
+      places.push_back(path);
+    } else {
+      for (int from : {pos.file, mainFile_}) {
+        const std::string& base = sources_.file(from).path;
+        size_t slash = base.find_last_of('/');
+        std::string place = (slash == std::string::npos ? "" : base.substr(0, slash + 1)) + path;
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+      }
+    }
+    std::string tried;
+    for (const std::string& place : places) {
+      std::string error;
+      bool again = false;
+      int file = sources_.load(place, error, again);
+      if (file >= 0) {
+        if (!again) parseFile(file, program_.main);
+        return;
+      }
+      tried += (tried.empty() ? "" : ", ") + place;
+    }
+    fail(pos, "cannot open " + name + " (looked for " + tried + ")");
   }
 
   // name[suffix][.Type][[size]][= init]; Dim: name[suffix][.Type](bounds)
@@ -386,6 +455,15 @@ class Parser {
     if (allowVector && acceptOp("[")) {
       d.vectorSize = expression();
       expectOp("]");
+    } else if (atOp("(")) {
+      // `Local arr(10)`: refused with the right forms named, then read as the Dim it resembles, so that
+      // the uses of the array add no errors.
+      diagnostics_.error(cur().pos, "only Dim makes an array: Dim " + d.spelling + "(...) for an array, or " +
+                                        d.spelling + "[...] for a vector of fixed size");
+      next();
+      do d.dims.push_back(expression());
+      while (acceptOp(","));
+      expectOp(")");
     }
     if (allowInit && acceptOp("=")) d.init = expression();
     return d;
@@ -402,17 +480,19 @@ class Parser {
     Function f;
     f.pos = cur().pos;
     next();
-    const Token& name = expectName("a function name");
-    f.name = name.text;
-    f.spelling = name.spelling;
-    f.result = suffixType(name.suffix);
-    if (acceptOp(".")) f.result = {TypeRef::Obj, expectName("a type name").text};
-    expectOp("(");
-    if (!atOp(")")) do
-        f.params.push_back(varDecl(true, false, false));
-      while (acceptOp(","));
-    expectOp(")");
-    expectStatementEnd();
+    header([&] {
+      const Token& name = expectName("a function name");
+      f.name = name.text;
+      f.spelling = name.spelling;
+      f.result = suffixType(name.suffix);
+      if (acceptOp(".")) f.result = {TypeRef::Obj, expectName("a type name").text};
+      expectOp("(");
+      if (!atOp(")")) do
+          f.params.push_back(varDecl(true, true, false));
+        while (acceptOp(","));
+      expectOp(")");
+      expectStatementEnd();
+    });
     inFunction_ = true;
     try {
       block(f.body, {"endfunction"}, f.pos, "End Function");
@@ -423,7 +503,9 @@ class Parser {
     inFunction_ = false;
     next();
     next();
-    program_.functions.push_back(std::move(f));
+    // A function whose header was refused still counts when its name was read, so that its calls add
+    // no errors of their own.
+    if (!f.name.empty()) program_.functions.push_back(std::move(f));
   }
 
   void typeDecl() {
@@ -443,7 +525,7 @@ class Parser {
       if (terminator() == "endtype") break;
       try {
         if (!acceptKeyword("field")) failHere("expected Field or End Type");
-        do t.fields.push_back(varDecl(false, true, false));
+        do t.fields.push_back(varDecl(true, true, false));
         while (acceptOp(","));
         expectStatementEnd();
       } catch (Abandon&) {
@@ -459,13 +541,86 @@ class Parser {
     Pos pos = cur().pos;
     next();
     auto s = make(Stmt::If, pos);
-    s->cond = expression();
-    acceptKeyword("then");
-    if (cur().kind == Tok::Newline && cur().text.empty()) return blockIf(std::move(s));
-    // One-line form: statements up to Else or the end of the line.
+    const size_t start = i_;
+    const bool ok = header([&] {
+      s->cond = expression();
+      acceptKeyword("then");
+    });
+    if (!ok) {
+      // The condition was refused: a block If is read on to its End If all the same.
+      s->cond = placeholder(pos);
+      return thenOnLine(start) ? std::move(s) : blockIf(std::move(s));
+    }
+    if (cur().kind == Tok::Newline && (cur().text.empty() || lineClosesIf())) return blockIf(std::move(s));
+    return oneLineIf(std::move(s));
+  }
+  // True when the line from token `from` has a Then with a statement after it (a one-line If).
+  bool thenOnLine(size_t from) const {
+    for (size_t j = from; j + 1 < tokens_->size(); ++j) {
+      const Token& t = (*tokens_)[j];
+      if (t.kind == Tok::End || (t.kind == Tok::Newline && t.text.empty())) return false;
+      const Token& n = (*tokens_)[j + 1];
+      if (isKeyword(t, "then") && !(n.kind == Tok::Newline && n.text.empty()) && n.kind != Tok::End)
+        return true;
+    }
+    return false;
+  }
+  // Reads the header of a statement that opens a block. After an error in it (reported), the rest of
+  // the line is skipped and the block is read all the same, so that its end still matches and the one
+  // mistake gives one error.
+  bool header(const std::function<void()>& parse) {
+    const int depth = depth_;
+    try {
+      parse();
+      return true;
+    } catch (Abandon&) {
+      depth_ = depth;
+      while (cur().kind != Tok::End && !(cur().kind == Tok::Newline && cur().text.empty())) next();
+      return false;
+    }
+  }
+  // Stands in for a part of a refused header.
+  static ExprPtr placeholder(const Pos& pos) {
+    auto e = std::make_unique<Expr>();
+    e->kind = Expr::IntLit;
+    e->pos = pos;
+    return e;
+  }
+  // One-line form: statements up to ElseIf, Else or the end of the line; an ElseIf opens an If nested
+  // in the Else branch, on the same line.
+  StmtPtr oneLineIf(StmtPtr s) {
     oneLine(s->body);
-    if (acceptKeyword("else")) oneLine(s->elseBody);
+    if (atKeyword("elseif")) {
+      if (++depth_ > kMaxDepth) failHere("statements nested too deeply");
+      auto nested = make(Stmt::If, cur().pos);
+      next();
+      nested->cond = expression();
+      acceptKeyword("then");
+      s->elseBody.push_back(oneLineIf(std::move(nested)));
+      --depth_;
+    } else if (acceptKeyword("else")) {
+      oneLine(s->elseBody);
+    }
+    // `If a Then b : EndIf`: an End If that closes a one-line If on its own line is taken with it.
+    if (terminator() == "endif") consumeEndIf();
     return s;
+  }
+  // A block If written on one line (`If x : a : b : EndIf`): the rest of the line closes as many Ifs as
+  // it opens, counting this one.
+  bool lineClosesIf() const {
+    int open = 1, closed = 0;
+    for (size_t j = i_; j < tokens_->size(); ++j) {
+      const Token& t = (*tokens_)[j];
+      if (t.kind == Tok::End || (t.kind == Tok::Newline && t.text.empty())) break;
+      if (t.kind != Tok::Ident) continue;
+      const Token& before = (*tokens_)[j - 1];
+      const bool joined = before.kind == Tok::Ident && (before.text == "end" || before.text == "else");
+      if (t.text == "endif" || (t.text == "if" && before.kind == Tok::Ident && before.text == "end"))
+        ++closed;
+      else if (t.text == "if" && !joined)
+        ++open;
+    }
+    return closed >= open;
   }
   // The rest of a block If whose condition has been read: its branches up to End If. An ElseIf is an
   // If nested in the Else branch that shares the End If.
@@ -498,11 +653,12 @@ class Parser {
     if (++depth_ > kMaxDepth) failHere("statements nested too deeply");
     for (;;) {
       while (cur().kind == Tok::Newline && cur().text == ":") next();
-      if (cur().kind == Tok::End || (cur().kind == Tok::Newline && cur().text.empty()) || atKeyword("else"))
+      if (cur().kind == Tok::End || (cur().kind == Tok::Newline && cur().text.empty()) || atKeyword("else") ||
+          atKeyword("elseif") || terminator() == "endif")
         break;
       StmtPtr st = parseStatement(false);
       if (st) out.push_back(std::move(st));
-      if (!atStatementEnd()) failHere("unexpected text after the statement");
+      expectStatementEnd();
     }
     --depth_;
   }
@@ -510,22 +666,26 @@ class Parser {
   StmtPtr forStatement() {
     Pos pos = cur().pos;
     next();
-    const Token& var = expectName("a loop variable");
-    auto target = nameExpr(var);
-    expectOp("=");
-    StmtPtr s;
-    if (acceptKeyword("each")) {
-      s = make(Stmt::ForEach, pos);
-      s->name = expectName("a type name").text;
-    } else {
-      s = make(Stmt::For, pos);
-      s->value = expression();
-      expectKeyword("to", "To");
-      s->to = expression();
-      if (acceptKeyword("step")) s->step = expression();
-    }
-    s->target = std::move(target);
-    expectStatementEnd();
+    StmtPtr s = make(Stmt::For, pos);
+    const bool ok = header([&] {
+      const Token& var = expectName("a loop variable");
+      s->target = nameExpr(var);
+      expectOp("=");
+      if (acceptKeyword("each")) {
+        s->kind = Stmt::ForEach;
+        s->name = expectName("a type name").text;
+      } else {
+        s->value = expression();
+        expectKeyword("to", "To");
+        s->to = expression();
+        if (acceptKeyword("step")) s->step = expression();
+      }
+      expectStatementEnd();
+    });
+    if (!ok) s->kind = Stmt::For;  // refused: only its block is read on
+    for (ExprPtr* part : {&s->target, &s->value, &s->to})
+      if (!*part) *part = placeholder(pos);
+    if (s->target->kind != Expr::Name) s->target->kind = Expr::Name, s->target->name = "_";
     block(s->body, {"next"}, pos, "Next");
     next();
     if (cur().kind == Tok::Ident && !atKeyword("else")) next();  // Next i
@@ -536,8 +696,11 @@ class Parser {
     Pos pos = cur().pos;
     next();
     auto s = make(Stmt::Select, pos);
-    s->value = expression();
-    expectStatementEnd();
+    header([&] {
+      s->value = expression();
+      expectStatementEnd();
+    });
+    if (!s->value) s->value = placeholder(pos);
     while (cur().kind == Tok::Newline) next();
     for (;;) {
       std::string t = terminator();
@@ -609,7 +772,8 @@ class Parser {
       const Token& after = (*tokens_)[afterParens()];
       bool end = after.kind == Tok::Newline || after.kind == Tok::End || isKeyword(after, "else");
       bool more = after.kind == Tok::Op && (after.text == "=" || after.text == "\\" || after.text == "[");
-      parenCall = end || more;
+      // A command gives no object and is no array: `DebugLog (First T)\x` passes a field.
+      parenCall = end || (more && !commandTable().count(t.text));
     }
     if (parenCall || atOp("\\") || atOp("[")) {
       ExprPtr e = std::move(head);
@@ -677,6 +841,11 @@ class Parser {
         field->name = f.text;
         field->spelling = f.spelling;
         field->declared = suffixType(f.suffix);
+        // `a\nxt.Node`: a type tag that the field's own type must match.
+        if (!f.suffix && atOp(".") && ahead(1).kind == Tok::Ident) {
+          next();
+          field->declared = {TypeRef::Obj, expectName("a type name").text};
+        }
         field->args.push_back(std::move(e));
         e = measured(std::move(field));
       } else if (atOp("[")) {
@@ -728,7 +897,29 @@ class Parser {
     }
   }
   ExprPtr logical() {
-    return level({"and", "or", "xor"}, true, [&] { return comparison(); });
+    return level({"and", "or", "xor"}, true, [&] { return negation(); });
+  }
+  // Not takes the whole comparison after it: `Not a = b` is `Not (a = b)`, `Not a And b` is
+  // `(Not a) And b`. Written after an operator (`x + Not y`) it takes the same.
+  ExprPtr negation() {
+    if (!atKeyword("not")) return comparison();
+    return prefix(Expr::Unary, [&] { return negation(); });
+  }
+  // The prefix operator at the current token applied to what `operand` reads: a Unary node, or for
+  // the conversions written without parentheses, a Call.
+  ExprPtr prefix(Expr::Kind kind, const std::function<ExprPtr()>& operand) {
+    const Token& t = cur();
+    if (++depth_ > kMaxDepth) failHere("expression nested too deeply");
+    next();
+    auto e = std::make_unique<Expr>();
+    e->kind = kind;
+    e->pos = t.pos;
+    e->op = e->name = t.text;
+    e->spelling = t.spelling;
+    e->parens = kind == Expr::Call;
+    e->args.push_back(operand());
+    --depth_;
+    return measured(std::move(e));
   }
   ExprPtr comparison() {
     return level({"=", "<>", "<", ">", "<=", ">="}, false, [&] { return additive(); });
@@ -748,20 +939,28 @@ class Parser {
       e = binary(std::move(e), t, unary());
     }
   }
+  // True when `t` can begin a value that follows a name without an operator between.
+  bool startsValue(const Token& t) const {
+    if (t.kind == Tok::Int || t.kind == Tok::Float || t.kind == Tok::String) return true;
+    if (t.kind != Tok::Ident) return false;
+    static const std::set<std::string> values = {"true",  "false", "pi",    "null",   "new",
+                                                 "first", "last",  "after", "before", "object"};
+    return !kReserved.count(t.text) || values.count(t.text);
+  }
   ExprPtr unary() {
     const Token& t = cur();
-    bool isUnary = (t.kind == Tok::Op && (t.text == "-" || t.text == "+" || t.text == "~")) ||
-                   (t.kind == Tok::Ident && t.text == "not");
+    const Token& n = ahead(1);
+    // `Float x`, `Int x`, `Str x` without parentheses bind like a sign: `Float a / b` is `Float(a) / b`.
+    const bool conversion = (t.text == "float" && (!t.suffix || t.suffix == '#')) ||
+                            (t.text == "int" && (!t.suffix || t.suffix == '%')) ||
+                            (t.text == "str" && (!t.suffix || t.suffix == '$'));
+    if (t.kind == Tok::Ident && conversion &&
+        (startsValue(n) || (n.kind == Tok::Op && (n.text == "-" || n.text == "~"))))
+      return prefix(Expr::Call, [&] { return unary(); });
+    if (atKeyword("not")) return negation();
+    bool isUnary = t.kind == Tok::Op && (t.text == "-" || t.text == "+" || t.text == "~");
     if (!isUnary) return power();
-    if (++depth_ > kMaxDepth) failHere("expression nested too deeply");
-    next();
-    auto e = std::make_unique<Expr>();
-    e->kind = Expr::Unary;
-    e->pos = t.pos;
-    e->op = t.text;
-    e->args.push_back(unary());
-    --depth_;
-    return measured(std::move(e));
+    return prefix(Expr::Unary, [&] { return unary(); });
   }
   ExprPtr power() {
     ExprPtr e = primary();
@@ -823,7 +1022,7 @@ class Parser {
       return e;
     }
     if (kw == "null") return next(), literal(Expr::NullLit, t);
-    if (kw == "not") return unary();
+    if (kw == "not") return negation();
     if (kw == "new" || kw == "first" || kw == "last") {
       next();
       auto e = literal(kw == "new" ? Expr::New : kw == "first" ? Expr::First : Expr::Last, t);
@@ -855,8 +1054,22 @@ class Parser {
     if (kReserved.count(kw)) failHere("unexpected '" + t.spelling + "'");
     next();
     ExprPtr e = nameExpr(t);
-    if (atOp("(")) e = callArgs(std::move(e));
+    if (atOp("("))
+      e = callArgs(std::move(e));
+    else if (!t.suffix && startsValue(cur()))
+      argumentsWithoutParentheses(t);
     return postfix(std::move(e));
+  }
+  // `If KeyHit 1 Then`: a command that gives a value takes its arguments in parentheses in an
+  // expression. Without them the name reads as a variable and the argument is left over.
+  void argumentsWithoutParentheses(const Token& name) {
+    auto c = commandTable().find(name.text);
+    if (c == commandTable().end() || !c->second.result || c->second.params.empty()) return;
+    std::string shown = tokenText(cur());
+    if (shown[0] == '\'') shown = shown.substr(1, shown.size() - 2);
+    fail(name.pos, "'" + name.spelling +
+                       "' gives a value: in an expression its arguments go in parentheses, " +
+                       c->second.spelling + "(" + shown + ")");
   }
 
   Sources& sources_;
@@ -866,6 +1079,7 @@ class Parser {
   size_t i_ = 0;
   int depth_ = 0;
   int includeDepth_ = 0;
+  int mainFile_ = 0;
   int elseIfs_ = 0;
   bool inFunction_ = false;
 };

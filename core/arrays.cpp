@@ -1,6 +1,7 @@
 // Dim arrays and vectors: element storage in registered blocks, cleared on allocation; strings and
 // objects held by the elements are released when the storage goes.
 #include <new>
+#include <string>
 
 #include "core/alloc_registry.h"
 #include "core/core_routines.h"
@@ -62,4 +63,19 @@ void krVecFree(int32_t* block, VectorType* type) noexcept {
   coreFree(block);
 }
 
-void krVecBoundsEx() { raiseError("Krandle array index out of bounds"); }
+void krVecBoundsEx() { raiseError("Vector index out of bounds"); }
+
+// The bounds error of debug builds: which array or vector, which index, and what the extent allows.
+void krIndexEx(const char* name, int32_t index, int32_t extent, int32_t dimension, int32_t vector) {
+  // The message must outlive the exception that carries it; one error ends the run.
+  static std::string message;
+  const std::string shown = name ? name : "?";
+  message = vector ? "Vector index out of bounds: " : "Array index out of bounds: ";
+  if (dimension > 0)
+    message +=
+        "index " + std::to_string(index) + " in dimension " + std::to_string(dimension) + " of " + shown;
+  else
+    message += shown + (vector ? "[" : "(") + std::to_string(index) + (vector ? "]" : ")");
+  message += extent > 0 ? " (indices 0 to " + std::to_string(extent - 1) + ")" : " (no elements)";
+  raiseError(message.c_str());
+}

@@ -76,6 +76,7 @@ void krArrayBoundsEx();
 int32_t* krVecAlloc(VectorType* type);
 void krVecFree(int32_t* block, VectorType* type) noexcept;
 void krVecBoundsEx();
+void krIndexEx(const char* name, int32_t index, int32_t extent, int32_t dimension, int32_t vector);
 
 // Objects.
 ObjectRecord* krObjNew(ObjectType* type);

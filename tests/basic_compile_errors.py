@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The compiler's error messages: each case is a program and the diagnostic it must produce first
 (file:line:column: error: message); later ones may follow where the parser resumes, checked with `krandle compile --check` (the front end and the C
-text; no gcc). Usage: basic_compile_errors.py KRANDLE"""
+text; no gcc). A case that wants a warning compiles, and the warning is among its diagnostics. The cases of
+ONE_ERROR must give that error and no other (one mistake, one error). Usage: basic_compile_errors.py KRANDLE"""
 import os, subprocess, sys, tempfile
 
 CASES = [
     # (program, "line:column: message")
     ('x = 1 +\n', '1:8: error: expected a value'),
-    ('Print "a\n', '1:7: error: string without closing quote'),
+    ('Print "a\n', '1:7: warning: string without closing quote: the rest of the line is taken as the string'),
     ('x = 1 @ 2\n', '1:7: error: unexpected character'),
     ('x = 99999999999\n', '1:5: error: integer literal too large'),
     ('y$ = "a"\ny# = 2\n', '2:1: error: \'y\' is a string variable; this suffix makes it a float'),
@@ -55,7 +56,7 @@ CASES = [
     ('Dim a(3)\nDim a(3, 3)\n', '2:5: error: array \'a\' is dimensioned differently elsewhere'),
     ('x = Cls()\n', '1:5: error: command \'Cls\' gives no value'),
     ('Color 1, 2\n', '1:1: error: \'Color\' needs a value for \'blue\''),
-    ('Cls 1\n', '1:1: error: too many values for \'Cls\' (it takes 0)'),
+    ('Cls 1\n', '1:5: warning: \'Cls\' takes 0 values: the extra 1 is ignored'),
     ('F(1, 2)\nFunction F(a)\nEnd Function\n', '1:1: error: too many values for \'F\' (it takes 1)'),
     ('F()\nFunction F(a)\nEnd Function\n', '1:1: error: \'F\' needs a value for \'a\''),
     ('F()\nFunction F(a = x)\nEnd Function\n', '2:16: error: a default value must be a constant'),
@@ -68,7 +69,7 @@ CASES = [
     ('x = -"a"\n', '1:5: error: a sign needs a number, not a string'),
     ('If = 1\n', '1:4: error: expected a value'),
     ('x = If\n', '1:5: error: unexpected \'If\''),
-    ('Include "missing.bb"\n', '1:1: error: cannot open'),
+    ('Include "missing.bb"\n', '1:1: error: cannot open missing.bb (looked for '),
     ('Include "/dev/zero"\n', '1:1: error: cannot open'),  # a device is no source (its read never ended)
     ('Include "/"\n', '1:1: error: cannot open'),  # nor a directory (included as an empty file)
     ('x = ' + '(' * 300 + '1' + ')' * 300 + '\n', 'error: expression nested too deeply'),
@@ -76,7 +77,79 @@ CASES = [
     ('x = ' + '+'.join(['1'] * 20000) + '\n', '1:2004: error: expression too long or nested too deeply'),
     ('Type T\nField f.T\nEnd Type\nt.T = New T\nx = t' + '\\f' * 5000 + '\n',
      'error: expression too long or nested too deeply'),
+    # What a newcomer writes, and the hint at the right form.
+    ('Colour 255, 0, 0\n', "1:1: error: unknown function, command or array 'Colour' (did you mean Color?)"),
+    ('w = CreateWindow("Tool", 0, 0, 320, 200)\n',
+     "1:5: error: 'CreateWindow' is a window or gadget command: Krandle has no GUI commands"),
+    ('If KeyHit 1 Then End\n', "1:4: error: 'KeyHit' gives a value: in an expression its arguments go in "
+     "parentheses, KeyHit(1)"),
+    ('x = (1 + 2))\n', "1:12: error: ')' without its '('"),
+    ('x = 1 2\n', "1:7: error: unexpected '2' after the statement (expected ':' or the end of the line)"),
+    ('Print a "b"\n', '1:9: error: unexpected "b" after the statement'),
+    ('Type T\nField a = x\nEnd Type\nt.T = New T\n', '2:11: error: the initial value of a field must be a constant'),
+    ('Type T\nField v[2] = 1\nEnd Type\n', '2:14: error: a vector cannot be given a value'),
+    ('Function F(v[2] = 1)\nEnd Function\n', '1:19: error: a vector parameter cannot have a default'),
+    ('Type N\nField nxt.N, x\nEnd Type\nn.N = New N\nn\\x.N = Null\n',
+     "5:2: error: field 'x' is an integer; this suffix makes it an object of type n"),
 ]
+
+ONE_ERROR = [
+    # A vector parameter given something else, or a vector of another size or type.
+    ('Function Sum(v[3])\nEnd Function\nx = 5\nDebugLog Sum(x)\n',
+     "4:14: error: 'Sum' takes a vector of 4 integers for 'v' (a Local, Global or field vector)"),
+    ('Function Sum(v[3])\nEnd Function\nLocal w#[5]\nSum(w)\n',
+     "4:5: error: 'Sum' takes a vector of 4 integers for 'v'; this one holds 6 floats"),
+    # A vector whose size is refused, then used.
+    ('n = 3\nType T\nField item[n]\nEnd Type\nt.T = New T\nt\\item[1] = 2\nx = t\\item[0]\n',
+     '3:12: error: the size of a vector must be an integer constant'),
+    ('n = 3\nLocal v[n]\nv[1] = 2\nx = v[1]\n', '2:9: error: the size of a vector must be an integer constant'),
+    # An array declared as a Local, then used.
+    ('Local arr(10)\narr(1) = 5\nx = arr(1)\n',
+     '1:10: error: only Dim makes an array: Dim arr(...) for an array, or arr[...] for a vector'),
+    # A block whose header is refused: its body and its end are read all the same.
+    ('While KeyHit 1\n  x = x + 1\nWend\n', "1:7: error: 'KeyHit' gives a value: in an expression its arguments go "
+     "in parentheses, KeyHit(1)"),
+    ('If KeyDown 2 Then\n  z = 1\nElse\n  z = 2\nEndIf\n', "1:4: error: 'KeyDown' gives a value"),
+    ('For i = 1 To\n  y = 2\nNext\n', '1:13: error: expected a value'),
+    ('Function F(a b)\n  Return a\nEnd Function\nx = F(1)\n', "1:14: error: expected ')'"),
+    # A name that does not exist, used again and again.
+    ('a.Nope = Null\nb.Nope = a\n', "1:1: error: unknown type 'nope'"),
+    ('Foo 1\nFoo 2\nx = Foo(3)\n', "1:1: error: unknown function, command or array 'Foo'"),
+    ('SetGadgetText g, "a"\nSetGadgetText g, "b"\n', "1:1: error: 'SetGadgetText' is a window or gadget command"),
+]
+
+
+def check_lint(krandle, work):
+    """Reading a local that nothing assigned yet is an idiom: no warning by default, one with --warn."""
+    path = os.path.join(work, "lint.bb")
+    with open(path, "w") as f:
+        f.write("F()\nFunction F()\n  DebugLog total\nEnd Function\n")
+    want = path + ":3:12: warning: 'total' is read before anything is assigned to it"
+    plain = subprocess.run([krandle, "compile", "--check", path], capture_output=True, text=True, timeout=60)
+    warned = subprocess.run([krandle, "compile", "--check", "--warn", path], capture_output=True, text=True,
+                            timeout=60)
+    if plain.returncode or warned.returncode or "warning" in plain.stderr or want not in warned.stderr:
+        print("FAIL: --warn: got %r and %r" % (plain.stderr, warned.stderr))
+        return 1
+    return 0
+
+
+def check_include_places(krandle, work):
+    """An include found nowhere names both places it was looked for: beside the including file and beside
+    the main program."""
+    os.makedirs(os.path.join(work, "sub"), exist_ok=True)
+    with open(os.path.join(work, "sub", "a.bb"), "w") as f:
+        f.write('Include "b.bb"\n')
+    path = os.path.join(work, "main.bb")
+    with open(path, "w") as f:
+        f.write('Include "sub/a.bb"\n')
+    r = subprocess.run([krandle, "compile", "--check", path], capture_output=True, text=True, timeout=60)
+    want = "error: cannot open b.bb (looked for %s, %s)" % (os.path.join(work, "sub", "b.bb"),
+                                                           os.path.join(work, "b.bb"))
+    if r.returncode != 1 or want not in r.stderr:
+        print("FAIL: include places: want %s\n  got %s" % (want, r.stderr))
+        return 1
+    return 0
 
 
 def check_large_reports(krandle, work):
@@ -122,19 +195,25 @@ def main():
     krandle = sys.argv[1]
     failures = 0
     with tempfile.TemporaryDirectory() as work:
-        for program, want in CASES:
+        for program, want in CASES + [(p, w) for p, w in ONE_ERROR]:
             path = os.path.join(work, "case.bb")
             with open(path, "w") as f:
                 f.write(program)
             r = subprocess.run([krandle, "compile", "--check", path], capture_output=True, text=True, timeout=60)
             errors = [l for l in r.stderr.splitlines() if ": error: " in l]
-            ok = r.returncode == 1 and len(errors) >= 1 and (path + ":" + want in errors[0] or
-                                                             (want.startswith("error:") and want in errors[0]))
+            if ": warning: " in want:
+                ok = r.returncode == 0 and not errors and path + ":" + want in r.stderr
+            else:
+                ok = r.returncode == 1 and len(errors) >= 1 and (path + ":" + want in errors[0] or
+                                                                 (want.startswith("error:") and want in errors[0]))
+                ok = ok and (len(errors) == 1 or (program, want) not in ONE_ERROR)
             if not ok:
                 failures += 1
                 print("FAIL: %r\n  want %s\n  got (exit %d):\n%s" % (program[:80], want, r.returncode, r.stderr))
         failures += check_large_reports(krandle, work)
-    print("%d cases, %d failed" % (len(CASES), failures))
+        failures += check_lint(krandle, work)
+        failures += check_include_places(krandle, work)
+    print("%d cases, %d failed" % (len(CASES) + len(ONE_ERROR), failures))
     return 1 if failures else 0
 
 

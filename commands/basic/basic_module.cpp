@@ -32,6 +32,7 @@ void basic_register(RegisterFn fn) {
   KR_REG(fn, "_krVecAlloc", krVecAlloc);
   KR_REG(fn, "_krVecFree", krVecFree);
   KR_REG(fn, "_krVecBoundsEx", krVecBoundsEx);
+  KR_REG(fn, "_krIndexEx", krIndexEx);
   KR_REG(fn, "_krObjNew", krObjNew);
   KR_REG(fn, "_krObjDelete", krObjDelete);
   KR_REG(fn, "_krObjDeleteEach", krObjDeleteEach);

@@ -189,7 +189,7 @@ TEST(CoreErrors, RunTimeErrorsEndTheRun) {
        "error:Bad data type"},
       {[] { reinterpret_cast<int (*)(int, int)>(mod)(7, 0); }, "error:Integer divide by zero"},
       {[] { host_test::routine<void()>("_krNullObjEx")(); }, "error:Object does not exist"},
-      {[] { host_test::routine<void()>("_krVecBoundsEx")(); }, "error:Krandle array index out of bounds"},
+      {[] { host_test::routine<void()>("_krVecBoundsEx")(); }, "error:Vector index out of bounds"},
       {[] { host_test::routine<void()>("_krArrayBoundsEx")(); }, "error:Array index out of bounds"},
   };
   for (const Case& c : cases) EXPECT_EQ(runCode(c.code), std::vector<std::string>{c.event});

@@ -1,5 +1,5 @@
-// krandle bind MODULE.kmod|GAME.exe|GAME.bb -o GAME: a copy of krandle-runtime (beside this tool) carrying the
-// module. With --bundle, -o names a folder that holds the game with everything it needs to run on a
+// krandle bind MODULE.kmod|GAME.exe|GAME.bb -o GAME: a copy of krandle-runtime (beside this tool) carrying
+// the module. With --bundle, -o names a folder that holds the game with everything it needs to run on a
 // player's machine (see bundle.h).
 #include <cstdio>
 
@@ -23,7 +23,7 @@ int bindCommand(const Args& args) {
   std::string error;
   ModuleImage parsed;
   if (basic::isBasicSource(args[0])) {
-    if (!compileToImage(args[0], false, image)) return 1;
+    if (!compileToImage(args[0], false, false, image)) return 1;
   } else if (!readModuleFile(args[0], image, error)) {
     return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   }

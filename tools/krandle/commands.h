@@ -19,7 +19,7 @@ int helpCommand(const Args& args);
 int referenceCommand(const Args& args);
 
 // Compiles BASIC source into module image bytes; diagnostics go to standard error.
-bool compileToImage(const std::string& path, bool debug, std::vector<uint8_t>& image);
+bool compileToImage(const std::string& path, bool debug, bool lint, std::vector<uint8_t>& image);
 
 // Small file helpers shared by the subcommands.
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);

@@ -1,12 +1,13 @@
-// krandle compile GAME.bb -o GAME.kmod [--debug] [--emit-c FILE]
+// krandle compile GAME.bb -o GAME.kmod [--debug] [--warn] [--emit-c FILE]
 #include <cstdio>
 
 #include "compiler/compile.h"
 #include "tools/krandle/commands.h"
 
-bool compileToImage(const std::string& path, bool debug, std::vector<uint8_t>& image) {
+bool compileToImage(const std::string& path, bool debug, bool lint, std::vector<uint8_t>& image) {
   basic::CompileOptions options;
   options.debug = debug;
+  options.lint = lint;
   ModuleImage module;
   std::string messages;
   bool ok = basic::compileFile(path, options, module, messages);
@@ -21,6 +22,8 @@ int compileCommand(const Args& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--debug")
       options.debug = true;
+    else if (args[i] == "--warn")
+      options.lint = true;
     else if ((args[i] == "-o" || args[i] == "--emit-c") && i + 1 < args.size())
       (args[i] == "-o" ? output : options.keepC) = args[i + 1], ++i;
     else if (args[i] == "--check")
@@ -31,7 +34,8 @@ int compileCommand(const Args& args) {
       return std::fprintf(stderr, "krandle compile: bad option %s\n", args[i].c_str()), 2;
   }
   if (input.empty() || (output.empty() && !options.checkOnly)) {
-    std::fputs("usage: krandle compile GAME.bb -o GAME.kmod [--debug] [--emit-c FILE.c] [--check]\n", stderr);
+    std::fputs("usage: krandle compile GAME.bb -o GAME.kmod [--debug] [--warn] [--emit-c FILE.c] [--check]\n",
+               stderr);
     return 2;
   }
   ModuleImage module;

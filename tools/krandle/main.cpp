@@ -8,13 +8,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: krandle compile GAME.bb -o GAME.kmod [--debug] [--emit-c FILE.c] [--check]\n"
+    "usage: krandle compile GAME.bb -o GAME.kmod [--debug] [--warn] [--emit-c FILE.c] [--check]\n"
     "       krandle build OBJ... -o OUT.kmod [--entry NAME]\n"
     "       krandle bind MODULE.kmod|GAME.exe|GAME.bb -o GAME\n"
     "       krandle bind MODULE.kmod|GAME.exe|GAME.bb -o DIR --bundle\n"
     "       krandle extract GAME.exe -o GAME.kmod\n"
     "       krandle dump MODULE.kmod|GAME.exe\n"
-    "       krandle run [--debug] MODULE.kmod|GAME.exe|GAME.bb [ARGS...]\n"
+    "       krandle run [--debug] [--warn] MODULE.kmod|GAME.exe|GAME.bb [ARGS...]\n"
     "       krandle symbols\n"
     "       krandle header\n"
     "       krandle help [COMMAND|TOPIC]\n"

@@ -1,7 +1,7 @@
-// krandle run [--debug] MODULE.kmod|GAME.bb [ARGS...]: compiles BASIC source first, links the module through
-// the host interface, as an editor would, and runs it. DebugLog lines go to standard output; the end message
-// (debugInfo) and a run-time error (debugError) go to standard error. The exit status is 1 after a run-time
-// error.
+// krandle run [--debug] [--warn] MODULE.kmod|GAME.bb [ARGS...]: compiles BASIC source first, links the module
+// through the host interface, as an editor would, and runs it. DebugLog lines go to standard output; the end
+// message (debugInfo) and a run-time error (debugError) go to standard error. The exit status is 1 after a
+// run-time error.
 #include <dlfcn.h>
 
 #include <climits>
@@ -26,7 +26,10 @@ class ConsoleDebugger final : public QuietDebugger {
   void debugInfo(const char* message) override { line(stderr, message); }
   void debugError(const char* message) override {
     failed = true;
-    line(stderr, locations.describe(message ? message : "").c_str());
+    std::string text = locations.describe(message ? message : "");
+    // Without the debug hooks nothing knows the line; a debug run tells it.
+    if (!debug) text += " (run again with krandle run --debug to see the line)";
+    line(stderr, text.c_str());
   }
   void debugStmt(int a, int b) override { locations.statement(a, b); }
   void debugEnter(int a, int, int) override { locations.enter(a); }
@@ -34,6 +37,7 @@ class ConsoleDebugger final : public QuietDebugger {
   void debugLog(const char* text) override { line(stdout, text); }
 
   bool failed = false;
+  bool debug = false;
   SourceLocations locations;
 
  private:
@@ -48,16 +52,17 @@ class ConsoleDebugger final : public QuietDebugger {
 
 int runCommand(const Args& args) {
   size_t i = 0;
-  bool debug = i < args.size() && args[i] == "--debug";
-  if (debug) ++i;
+  bool debug = false, lint = false;
+  for (; i < args.size() && (args[i] == "--debug" || args[i] == "--warn"); ++i)
+    (args[i] == "--debug" ? debug : lint) = true;
   if (i >= args.size()) {
-    std::fputs("usage: krandle run [--debug] MODULE.kmod|GAME.exe|GAME.bb [ARGS...]\n", stderr);
+    std::fputs("usage: krandle run [--debug] [--warn] MODULE.kmod|GAME.exe|GAME.bb [ARGS...]\n", stderr);
     return 2;
   }
   std::vector<uint8_t> bytes;
   std::string error;
   if (basic::isBasicSource(args[i])) {
-    if (!compileToImage(args[i], debug, bytes)) return 1;
+    if (!compileToImage(args[i], debug, lint, bytes)) return 1;
   } else if (!readModuleFile(args[i], bytes, error)) {
     unableToRunModule(FailureDisplay::StandardError, error);
   }
@@ -81,6 +86,7 @@ int runCommand(const Args& args) {
     return 1;
   }
   ConsoleDebugger debugger;
+  debugger.debug = debug;
   ModuleImage parsed;
   if (debug && parseModuleImage(bytes.data(), bytes.size(), parsed)) debugger.locations.load(parsed);
   runtime->execute(entry, arguments.c_str(), &debugger, debug, 0);

@@ -12,4 +12,5 @@ Function MoveAliens(n)
 End Function
 ;> three moved
 ;! exit 1
-;! stderr array_bounds_debug.bb:10:5: Array index out of bounds (in function MoveAliens)
+;! stderr array_bounds_debug.bb:10:5: Array index out of bounds: aliens(6) (indices 0 to 5) (in function MoveAliens)
+;! nostderr --debug

@@ -9,4 +9,4 @@ Local w[1]
 w[2] = 1
 ;> 5
 ;! exit 1
-;! stderr vector_bounds.bb:9:1: Krandle array index out of bounds
+;! stderr vector_bounds.bb:9:1: Vector index out of bounds: w[2] (indices 0 to 1)

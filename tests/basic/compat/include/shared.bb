@@ -1,0 +1,3 @@
+Function Shared()
+  Return 42
+End Function
