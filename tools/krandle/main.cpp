@@ -16,7 +16,8 @@ const char kUsage[] =
     "       krandle dump MODULE.kmod|GAME.exe\n"
     "       krandle run [--debug] MODULE.kmod|GAME.exe|GAME.bb [ARGS...]\n"
     "       krandle symbols\n"
-    "       krandle header\n";
+    "       krandle header\n"
+    "       krandle lsp                                  (a language server on standard input and output)\n";
 
 }  // namespace
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "symbols")) return symbolsCommand(args);
   if (!std::strcmp(command, "extract")) return extractCommand(args);
   if (!std::strcmp(command, "header")) return headerCommand(args);
+  if (!std::strcmp(command, "lsp")) return lspCommand(args);
   std::fputs(kUsage, stderr);
   return 2;
 }
