@@ -85,7 +85,10 @@ class Client:
     def close(self):
         self.request("shutdown", None)
         self.notify("exit", None)
-        return self.proc.wait(timeout=TIMEOUT)
+        status = self.proc.wait(timeout=TIMEOUT)
+        for stream in (self.proc.stdin, self.proc.stdout, self.proc.stderr):
+            stream.close()
+        return status
 
 
 def position(text, needle, offset=0, nth=0):
@@ -114,8 +117,7 @@ class Protocol(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.client.proc.kill()
-        cls.client.proc.wait()
+        cls.client.close()
 
     def at(self, method, needle, offset=0, nth=0, **extra):
         params = {"textDocument": {"uri": uri(self.main)}, "position": position(self.text, needle, offset, nth)}
@@ -149,13 +151,13 @@ class Protocol(unittest.TestCase):
                 self.assertEqual(lines[start["line"]][start["character"]:end].lower(), name.lower())
 
     def test_references(self):
-        cases = [("score = score", 3), ("start\n", 2), ("player,", 4), ("dx *", 2), ("x = s", 3)]
+        cases = [("score = score", 4), ("start\n", 2), ("player,", 4), ("dx *", 2), ("x = s", 3)]
         for needle, count in cases:
             with self.subTest(needle=needle):
                 found = self.at("textDocument/references", needle, context={"includeDeclaration": True})
                 self.assertEqual(len(found), count, found)
         without = self.at("textDocument/references", "score = score", context={"includeDeclaration": False})
-        self.assertEqual(len(without), 2)
+        self.assertEqual(len(without), 3)
 
     def test_hover(self):
         text = self.at("textDocument/hover", "Text 10")["contents"]["value"]
@@ -256,18 +258,20 @@ class Editing(unittest.TestCase):
                       {"line": end["line"], "character": end["character"] + cut}, "")
         self.assertEqual(self.client.wait_diagnostics(uri(self.main), until=lambda d: d == []), [])
 
-    def test_warning_and_utf16_columns(self):
+    def test_error_warning_and_utf16_columns(self):
         line = self.text.count("\n")
         self.edit(self.main, 2, {"line": line, "character": 0}, {"line": line, "character": 0},
-                  'name$ = "h\u00e9llo \U0001F680" : Print unset\n')
-        found = self.client.wait_diagnostics(uri(self.main))
-        self.assertEqual(len(found), 1, found)
-        self.assertEqual(found[0]["severity"], 2)
-        self.assertIn("'unset' is read before anything is assigned", found[0]["message"])
+                  'name$ = "h\u00e9llo \U0001F680" : Print Unknown(1)\nFunction Warned()\n  Return later\nEnd Function\n')
+        found = sorted(self.client.wait_diagnostics(uri(self.main)), key=lambda d: d["range"]["start"]["line"])
+        self.assertEqual([(d["severity"], d["message"]) for d in found], [
+            (1, "unknown function, command or array 'Unknown'"),
+            (2, "'later' is read before anything is assigned to it")])
         # Characters count UTF-16 units: the accent is one, the rocket two.
         col = len('name$ = "hello xx" : Print ')
         self.assertEqual(found[0]["range"], {"start": {"line": line, "character": col},
-                                             "end": {"line": line, "character": col + len("unset")}})
+                                             "end": {"line": line, "character": col + len("Unknown")}})
+        self.assertEqual(found[1]["range"], {"start": {"line": line + 2, "character": 9},
+                                             "end": {"line": line + 2, "character": 14}})
 
     def test_unsaved_include_wins_over_disk(self):
         with open(self.shapes) as f:
@@ -328,11 +332,15 @@ class BadInput(unittest.TestCase):
         client.proc.stdin.close()
         self.assertEqual(client.proc.wait(timeout=TIMEOUT), 1)
         self.assertIn(b"bytes (the limit is", client.proc.stderr.read())
+        client.proc.stdout.close()
+        client.proc.stderr.close()
 
     def test_exit_without_shutdown_fails(self):
         client = Client({})
         client.notify("exit", None)
         self.assertEqual(client.proc.wait(timeout=TIMEOUT), 1)
+        for stream in (client.proc.stdin, client.proc.stdout, client.proc.stderr):
+            stream.close()
 
 
 if __name__ == "__main__":

@@ -28,7 +28,8 @@ namespace {
 using basic::Tok;
 using basic::Token;
 
-std::string suffixOf(const basic::TypeRef& t) {
+// The suffix of a declaration; `typeSpelling` gives a custom type's name as its Type wrote it.
+std::string suffixOf(const basic::TypeRef& t, const std::map<std::string, std::string>& typeSpelling = {}) {
   switch (t.kind) {
     case basic::TypeRef::Int:
       return "%";
@@ -36,8 +37,10 @@ std::string suffixOf(const basic::TypeRef& t) {
       return "#";
     case basic::TypeRef::String:
       return "$";
-    case basic::TypeRef::Obj:
-      return "." + t.typeName;
+    case basic::TypeRef::Obj: {
+      auto it = typeSpelling.find(t.typeName);
+      return "." + (it == typeSpelling.end() ? t.typeName : it->second);
+    }
     default:
       return "";
   }
@@ -51,6 +54,7 @@ class IndexBuilder {
   explicit IndexBuilder(ProgramIndex& index) : ix_(index) {}
 
   void declarations(const basic::Program& program) {
+    for (const basic::TypeDecl& t : program.types) typeSpelling_[t.name] = t.spelling;
     for (const basic::TypeDecl& t : program.types) {
       int type = add(SymbolKind::Type, t.name, t.spelling, t.pos, "Type " + t.spelling);
       typeKeyword_[key(t.pos)] = type;
@@ -64,11 +68,11 @@ class IndexBuilder {
       int fn = add(SymbolKind::Function, f.name, f.spelling, f.pos, "");
       functionKeyword_[key(f.pos)] = fn;
       ix_.symbols_[fn].typeName = f.result.kind == basic::TypeRef::Obj ? f.result.typeName : "";
-      std::string detail = "Function " + f.spelling + suffixOf(f.result) + "(";
+      std::string detail = "Function " + f.spelling + suffixOf(f.result, typeSpelling_) + "(";
       for (size_t i = 0; i < f.params.size(); ++i) {
         const basic::VarDecl& p = f.params[i];
         addVar(SymbolKind::Param, p, "", fn);
-        std::string param = p.spelling + suffixOf(p.type);
+        std::string param = p.spelling + suffixOf(p.type, typeSpelling_);
         if (p.init) param += " = " + defaultText(p);
         detail += (i ? ", " : "") + param;
         ix_.symbols_[fn].parameters.push_back(std::move(param));
@@ -135,7 +139,7 @@ class IndexBuilder {
   }
 
   int addVar(SymbolKind kind, const basic::VarDecl& d, const std::string& lead, int scope) {
-    std::string detail = lead + d.spelling + suffixOf(d.type);
+    std::string detail = lead + d.spelling + suffixOf(d.type, typeSpelling_);
     if (!d.dims.empty()) detail += "(" + std::string(d.dims.size() * 2 - 1, ',') + ")";
     if (d.vectorSize) detail += "[]";
     if (d.init && kind == SymbolKind::Const) detail += " = " + defaultText(d);
@@ -312,6 +316,7 @@ class IndexBuilder {
   }
 
   ProgramIndex& ix_;
+  std::map<std::string, std::string> typeSpelling_;  // custom types' names as declared, by lower case
   std::map<Key, int> declared_;         // VarDecl name places
   std::map<Key, int> functionKeyword_;  // "Function" keyword places
   std::map<Key, int> typeKeyword_;      // "Type" keyword places
