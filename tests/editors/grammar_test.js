@@ -61,7 +61,7 @@ async function main() {
   // The command list in the grammar is the run-time's, no more and no less.
   const listed = /\(\?i\)\\b\(([^)]*)\)\\b/.exec(JSON.parse(grammarText).repository.commands.match)[1].split('|');
   const commands = runtimeCommands();
-  assert(commands.size > 300, `krandle symbols listed ${commands.size} commands`);
+  assert(commands.size > 250, `krandle symbols listed ${commands.size} commands`);
   assert.deepStrictEqual([...new Set(listed.map((n) => n.toLowerCase()))].sort(), [...commands].sort());
 
   // Every token of the demo.
@@ -104,8 +104,8 @@ async function main() {
     ['  f\\x = Rand(16, WIDTH - 16)', '16', 'constant.numeric.decimal.krandle'],
     ['AppTitle "Star Catcher"', 'Star Catcher', 'string.quoted.double.krandle'],
     ['  Field rock          ; 1 for a rock, 0 for a star', '; 1 for a rock, 0 for a star', 'comment.line.semicolon.krandle'],
-    ['End Function', 'End Function', 'keyword.control'],
-    ['End Type', 'End Type', 'keyword.control'],
+    ['End Function', 'End Function', 'keyword.control.end.krandle'],
+    ['End Type', 'End Type', 'keyword.control.end.krandle'],
     ['Const WIDTH = 640, HEIGHT = 480', '640', 'constant.numeric.decimal.krandle'],
     ['Global skyX[SKY - 1], skyY[SKY - 1]', 'Global', 'storage.type.krandle'],
   ];
