@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "platform/sdl/key_names.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {
@@ -100,4 +101,10 @@ constexpr auto kTable = makeTable();
 
 int keyCodeFromScancode(int scancode) {
   return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? kTable[scancode] : 0;
+}
+
+const char* keyCodeName(int code) {
+  for (const Pair& p : kPairs)
+    if (p.code == code) return SDL_GetScancodeName(p.scancode);
+  return nullptr;
 }
