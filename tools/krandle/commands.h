@@ -15,12 +15,9 @@ int symbolsCommand(const Args& args);
 int extractCommand(const Args& args);
 int headerCommand(const Args& args);
 int compileCommand(const Args& args);
-<<<<<<< HEAD
-int lspCommand(const Args& args);
-=======
 int helpCommand(const Args& args);
 int referenceCommand(const Args& args);
->>>>>>> reference
+int lspCommand(const Args& args);
 
 // Compiles BASIC source into module image bytes; diagnostics go to standard error.
 bool compileToImage(const std::string& path, bool debug, std::vector<uint8_t>& image);
