@@ -162,6 +162,8 @@ class Protocol(unittest.TestCase):
     def test_hover(self):
         text = self.at("textDocument/hover", "Text 10")["contents"]["value"]
         self.assertIn("Text x, y, text$ [, centre_x = 0, centre_y = 0]", text)
+        self.assertIn("Draws a text", text)  # the command's reference entry
+        self.assertIn("See also:", text)
         self.assertIn("Global player.Ship", self.at("textDocument/hover", "player\\shape")["contents"]["value"])
         shape = self.at("textDocument/hover", "MakeShape(3)")["contents"]["value"]
         self.assertIn("Function MakeShape.Shape(sides)", shape)
@@ -182,7 +184,10 @@ class Protocol(unittest.TestCase):
         self.assertNotIn("score", names)
         draw = self.complete("Text 10", len("Te"))["Text"]
         self.assertEqual(draw["detail"], "Text x, y, text$ [, centre_x = 0, centre_y = 0]")
-        self.assertIn("documentation", draw)
+        self.assertIn("Draws a text", draw["documentation"]["value"])  # its summary; the entry on resolve
+        whole = self.client.request("completionItem/resolve", draw)["documentation"]["value"]
+        self.assertIn("See also:", whole)
+        self.assertEqual(self.client.request("completionItem/resolve", {"label": "x"}), {"label": "x"})
         types = self.complete("Ship = New Ship", len("Ship = New S"))
         self.assertEqual(sorted(types), ["Shape", "Ship"])
         labels = self.complete("Goto start", len("Goto "))

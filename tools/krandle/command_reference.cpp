@@ -1,37 +1,33 @@
-// Command declarations for people, from the run-time's own declaration strings.
+// Command signatures and reference text for the editor, from the command reference.
 #include "tools/krandle/command_reference.h"
+
+#include "tools/krandle/reference_index.h"
 
 namespace lsp {
 
 namespace {
 
-std::string resultName(char result) {
-  return result == '%' ? "an integer" : result == '#' ? "a float" : result == '$' ? "a string" : "nothing";
-}
-
-// The declaration text with the parameters' places, without the reference text.
-Signature declaration(const basic::Command& command) {
-  Signature s;
-  const bool call = command.result != 0;
-  s.label = command.spelling + (call && command.result != '%' ? std::string(1, command.result) : "");
-  s.label += call ? "(" : command.params.empty() ? "" : " ";
-  bool optional = false;
-  for (size_t i = 0; i < command.params.size(); ++i) {
-    const basic::CommandParam& p = command.params[i];
-    if (p.hasDefault && !optional) {
-      s.label += i ? " [, " : "[";
-      optional = true;
-    } else if (i) {
-      s.label += ", ";
+// The places of the parameters in a declaration as a person reads it: after the name, each one
+// starts after "(", " ", ", " or "[" and ends before ",", "]" or ")". Defaults are numbers or "".
+std::vector<std::pair<int, int>> parameterPlaces(const std::string& label, size_t nameLength) {
+  std::vector<std::pair<int, int>> places;
+  size_t i = nameLength;
+  while (i < label.size() && (label[i] == '#' || label[i] == '$' || label[i] == '%')) ++i;
+  while (i < label.size()) {
+    while (i < label.size() && (label[i] == '(' || label[i] == ' ' || label[i] == ',' || label[i] == '[')) ++i;
+    if (i >= label.size() || label[i] == ')' || label[i] == ']') break;
+    size_t start = i;
+    bool quoted = false;
+    while (i < label.size() && (quoted || (label[i] != ',' && label[i] != ']' && label[i] != ')'))) {
+      if (label[i] == '"') quoted = !quoted;
+      ++i;
     }
-    int start = static_cast<int>(s.label.size());
-    s.label += p.name + (p.type == '%' ? "" : std::string(1, p.type));
-    if (p.hasDefault) s.label += " = " + (p.type == '$' ? "\"" + p.defaultText + "\"" : p.defaultText);
-    s.parameters.emplace_back(start, static_cast<int>(s.label.size()));
+    size_t end = i;
+    while (end > start && label[end - 1] == ' ') --end;
+    places.emplace_back(static_cast<int>(start), static_cast<int>(end));
+    while (i < label.size() && (label[i] == ']' || label[i] == ')')) ++i;
   }
-  if (optional) s.label += "]";
-  if (call) s.label += ")";
-  return s;
+  return places;
 }
 
 }  // namespace
@@ -42,21 +38,27 @@ const basic::Command* findCommand(const std::string& name) {
   return it == table.end() ? nullptr : &it->second;
 }
 
+std::string commandDeclaration(const basic::Command& command) {
+  const ReferenceEntry* entry = findReferenceEntry(command.spelling);
+  return entry ? std::string(entry->declaration) : command.spelling;
+}
+
 Signature commandSignature(const basic::Command& command) {
-  Signature s = declaration(command);
+  Signature s;
+  s.label = commandDeclaration(command);
+  s.parameters = parameterPlaces(s.label, command.spelling.size());
   s.documentation = commandMarkdown(command);
   return s;
 }
 
 std::string commandMarkdown(const basic::Command& command) {
-  std::string text = "```\n" + declaration(command).label + "\n```\n\nRun-time command. ";
-  if (command.params.empty())
-    text += "Takes no values";
-  else
-    text += "Takes " + std::to_string(command.params.size()) +
-            (command.params.size() == 1 ? " value" : " values");
-  text += " and gives " + resultName(command.result) + ".";
-  return text;
+  const ReferenceEntry* entry = findReferenceEntry(command.spelling);
+  return entry ? std::string(entry->markdown) : "";
+}
+
+std::string commandSummary(const basic::Command& command) {
+  const ReferenceEntry* entry = findReferenceEntry(command.spelling);
+  return entry ? std::string(entry->summary) : "";
 }
 
 Signature functionSignature(const std::string& nameWithSuffix, const std::vector<std::string>& parameters) {

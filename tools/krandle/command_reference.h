@@ -1,6 +1,6 @@
-// What an editor shows about a run-time command: its declaration as a person reads it
-// ("Text x, y, text$ [, centre_x = 0, centre_y = 0]"), where each parameter stands in that text, and
-// its reference text.
+// What an editor shows about a run-time command, from the command reference: its declaration as a
+// person reads it ("Text x, y, text$ [, centre_x = 0, centre_y = 0]"), where each parameter stands in
+// that text, and its entry.
 #pragma once
 #include <string>
 #include <utility>
@@ -19,12 +19,13 @@ struct Signature {
 
 // The command of a lower-case name, or null.
 const basic::Command* findCommand(const std::string& name);
-// A command's declaration as a person reads it: integer parameters without a suffix, optional ones
-// in brackets with their defaults; a command that gives a value is written as a call with its
-// result's suffix ("Rnd#(low# [, high# = 0])").
+// A command's declaration as a person reads it.
+std::string commandDeclaration(const basic::Command& command);
+// The same with its parameters' places, and its entry as documentation.
 Signature commandSignature(const basic::Command& command);
-// The reference text of a command in Markdown: its declaration, and what the registry says of it.
+// A command's reference entry in Markdown, and its first sentence.
 std::string commandMarkdown(const basic::Command& command);
+std::string commandSummary(const basic::Command& command);
 // A signature of the program's own: name with suffix and the parameters as declared.
 Signature functionSignature(const std::string& nameWithSuffix, const std::vector<std::string>& parameters);
 

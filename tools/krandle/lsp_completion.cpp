@@ -144,15 +144,25 @@ json completion(const Cursor& c) {
                {SymbolKind::Function, SymbolKind::Global, SymbolKind::Const, SymbolKind::Array, SymbolKind::Local,
                 SymbolKind::Param},
                items);
+    // The whole entry comes with completionItem/resolve: a list of every command stays small.
     for (const auto& [name, command] : basic::commandTable()) {
       if (!startsWith(name, b.prefix)) continue;
-      Signature s = commandSignature(command);
-      items.push_back(item(command.spelling, kFunction, s.label, s.documentation));
+      json entry = item(command.spelling, kFunction, commandDeclaration(command), commandSummary(command));
+      entry["data"] = {{"command", name}};
+      items.push_back(entry);
     }
     for (const std::string& word : basic::reservedWords())
       if (startsWith(word, b.prefix)) items.push_back(item(keywordSpelling(word), kKeyword, ""));
   }
   return {{"isIncomplete", false}, {"items", items}};
+}
+
+json resolveCompletion(json item) {
+  if (item.contains("data") && item["data"].is_object() && item["data"].contains("command") &&
+      item["data"]["command"].is_string())
+    if (const basic::Command* command = findCommand(item["data"]["command"]))
+      item["documentation"] = {{"kind", "markdown"}, {"value", commandMarkdown(*command)}};
+  return item;
 }
 
 json signatureHelp(const Cursor& c) {

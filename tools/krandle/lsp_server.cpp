@@ -100,7 +100,7 @@ json Server::request(const std::string& method, const json& params) {
     return {{"capabilities",
              {{"positionEncoding", encoding},
               {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", false}}},
-              {"completionProvider", {{"triggerCharacters", {"\\", "."}}}},
+              {"completionProvider", {{"triggerCharacters", {"\\", "."}}, {"resolveProvider", true}}},
               {"hoverProvider", true},
               {"signatureHelpProvider", {{"triggerCharacters", {"(", ",", " "}}}},
               {"definitionProvider", true},
@@ -117,6 +117,7 @@ json Server::request(const std::string& method, const json& params) {
     bool withDeclaration = params.value("context", json::object()).value("includeDeclaration", true);
     return answerAt(params, [&](const Cursor& c) { return references(c, withDeclaration); });
   }
+  if (method == "completionItem/resolve") return resolveCompletion(params);
   if (method == "textDocument/hover") return answerAt(params, [](const Cursor& c) { return hover(c); });
   if (method == "textDocument/completion") return answerAt(params, [](const Cursor& c) { return completion(c); });
   if (method == "textDocument/signatureHelp")
