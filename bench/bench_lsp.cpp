@@ -30,7 +30,12 @@ int main() {
     inserted = !inserted;
     auto index = lsp::ProgramIndex::build(path, {{canonical, text}});
     diagnostics += index->diagnostics().size();
-    lsp::Cursor cursor{*index, index->fileOf(canonical), text, line, 4, lsp::Encoding::Utf16,
+    lsp::Cursor cursor{*index,
+                       index->fileOf(canonical),
+                       text,
+                       line,
+                       4,
+                       lsp::Encoding::Utf16,
                        [](int) { return std::string(); }};
     items += lsp::completion(cursor)["items"].size();
   };
@@ -45,6 +50,7 @@ int main() {
   std::printf("one keystroke in 5 000 lines (edit, analysis, index, completion of %zu items): %.1f ms\n",
               items / 10, best[0]);
   std::printf("plain parse of the same text: %.1f ms\n", best[1]);
-  std::printf("ratio: %.2f x a plain parse%s\n", best[0] / best[1], diagnostics ? " (diagnostics seen!)" : "");
+  std::printf("ratio: %.2f x a plain parse%s\n", best[0] / best[1],
+              diagnostics ? " (diagnostics seen!)" : "");
   return 0;
 }

@@ -14,7 +14,8 @@ std::vector<std::pair<int, int>> parameterPlaces(const std::string& label, size_
   size_t i = nameLength;
   while (i < label.size() && (label[i] == '#' || label[i] == '$' || label[i] == '%')) ++i;
   while (i < label.size()) {
-    while (i < label.size() && (label[i] == '(' || label[i] == ' ' || label[i] == ',' || label[i] == '[')) ++i;
+    while (i < label.size() && (label[i] == '(' || label[i] == ' ' || label[i] == ',' || label[i] == '['))
+      ++i;
     if (i >= label.size() || label[i] == ')' || label[i] == ']') break;
     size_t start = i;
     bool quoted = false;

@@ -12,7 +12,15 @@ namespace lsp {
 namespace {
 
 // Completion item kinds of the protocol.
-enum ItemKind { kFunction = 3, kField = 5, kVariable = 6, kStruct = 22, kConstant = 21, kKeyword = 14, kLabel = 18 };
+enum ItemKind {
+  kFunction = 3,
+  kField = 5,
+  kVariable = 6,
+  kStruct = 22,
+  kConstant = 21,
+  kKeyword = 14,
+  kLabel = 18
+};
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -22,7 +30,9 @@ std::string lower(std::string_view s) {
   return r;
 }
 
-bool startsWith(const std::string& name, const std::string& prefix) { return name.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& name, const std::string& prefix) {
+  return name.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The words before the cursor on its line, read as the lexer would (strings and comments skipped).
 struct LineBefore {
@@ -83,7 +93,8 @@ void addFields(const Cursor& c, const LineBefore& b, json& items) {
   const auto& symbols = c.index.symbols();
   for (size_t i = 0; i < symbols.size(); ++i) {
     const Symbol& s = symbols[i];
-    if (s.kind != SymbolKind::Field || (type >= 0 && s.owner != type) || !startsWith(s.name, b.prefix)) continue;
+    if (s.kind != SymbolKind::Field || (type >= 0 && s.owner != type) || !startsWith(s.name, b.prefix))
+      continue;
     if (!seen.insert(s.name).second) continue;
     std::string owner = s.owner >= 0 ? " (" + symbols[s.owner].spelling + ")" : "";
     items.push_back(item(s.spelling, kField, s.detail + owner));
@@ -133,16 +144,18 @@ json completion(const Cursor& c) {
     return {{"isIncomplete", false}, {"items", items}};
   }
   std::string previous = nameBefore(b.text, before == '.' ? p - 1 : p);
-  if (before == '.' && (previous == "goto" || previous == "gosub" || previous == "restore" || previous.empty())) {
+  if (before == '.' &&
+      (previous == "goto" || previous == "gosub" || previous == "restore" || previous.empty())) {
     addSymbols(c, b.prefix, {SymbolKind::Label}, items);
-  } else if (before == '.' || previous == "new" || previous == "first" || previous == "last" || previous == "each") {
+  } else if (before == '.' || previous == "new" || previous == "first" || previous == "last" ||
+             previous == "each") {
     addSymbols(c, b.prefix, {SymbolKind::Type}, items);
   } else if (previous == "goto" || previous == "gosub" || previous == "restore") {
     addSymbols(c, b.prefix, {SymbolKind::Label}, items);
   } else {
     addSymbols(c, b.prefix,
-               {SymbolKind::Function, SymbolKind::Global, SymbolKind::Const, SymbolKind::Array, SymbolKind::Local,
-                SymbolKind::Param},
+               {SymbolKind::Function, SymbolKind::Global, SymbolKind::Const, SymbolKind::Array,
+                SymbolKind::Local, SymbolKind::Param},
                items);
     // The whole entry comes with completionItem/resolve: a list of every command stays small.
     for (const auto& [name, command] : basic::commandTable()) {
@@ -242,7 +255,8 @@ json signatureHelp(const Cursor& c) {
   json parameters = json::array();
   for (const auto& [from, to] : sig.parameters) parameters.push_back({{"label", {from, to}}});
   json signature = {{"label", sig.label}, {"parameters", parameters}};
-  if (!sig.documentation.empty()) signature["documentation"] = {{"kind", "markdown"}, {"value", sig.documentation}};
+  if (!sig.documentation.empty())
+    signature["documentation"] = {{"kind", "markdown"}, {"value", sig.documentation}};
   return {{"signatures", json::array({signature})}, {"activeSignature", 0}, {"activeParameter", call.commas}};
 }
 

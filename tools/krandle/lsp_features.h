@@ -3,10 +3,9 @@
 // call the cursor stands in.
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/krandle/lsp_text.h"
 #include "tools/krandle/program_index.h"

@@ -65,7 +65,8 @@ json rangeOf(const ProgramIndex& index, const NamePlace& at, Encoding encoding) 
   const size_t start = at.column > 0 ? static_cast<size_t>(at.column - 1) : 0;
   const int from = characterOf(line, start, encoding);
   const int to = characterOf(line, start + static_cast<size_t>(at.length), encoding);
-  return {{"start", {{"line", at.line - 1}, {"character", from}}}, {"end", {{"line", at.line - 1}, {"character", to}}}};
+  return {{"start", {{"line", at.line - 1}, {"character", from}}},
+          {"end", {{"line", at.line - 1}, {"character", to}}}};
 }
 
 json locationOf(const Cursor& cursor, const NamePlace& at) {
@@ -80,7 +81,8 @@ std::string wordAt(const Cursor& cursor) {
   while (end < line.size() && isNameChar(line[end])) ++end;
   if (start == end || std::isdigit(static_cast<unsigned char>(line[start]))) return "";
   std::string word;
-  for (size_t i = start; i < end; ++i) word += static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
+  for (size_t i = start; i < end; ++i)
+    word += static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
   return word;
 }
 
@@ -108,8 +110,9 @@ json hover(const Cursor& cursor) {
     std::string where = s.at.file >= 0 ? cursor.index.sources().file(s.at.file).path : "";
     size_t slash = where.find_last_of('/');
     if (slash != std::string::npos) where = where.substr(slash + 1);
-    text = "```\n" + s.detail + "\n```\n\n" + std::string(1, static_cast<char>(std::toupper(kindName(s.kind)[0]))) +
-           (kindName(s.kind) + 1) + (where.empty() ? "" : ", declared in " + where + " line " + std::to_string(s.at.line));
+    text = "```\n" + s.detail + "\n```\n\n" +
+           std::string(1, static_cast<char>(std::toupper(kindName(s.kind)[0]))) + (kindName(s.kind) + 1) +
+           (where.empty() ? "" : ", declared in " + where + " line " + std::to_string(s.at.line));
     if (s.kind == SymbolKind::Type) {
       text += "\n\n";
       for (int f : cursor.index.fieldsOf(o->symbol)) text += "- `" + cursor.index.symbols()[f].detail + "`\n";

@@ -58,7 +58,8 @@ int Server::run() {
 void Server::handle(const json& message) {
   if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
     // A response to something the server never asked, or garbage.
-    if (message.is_object() && message.contains("id") && !message.contains("result") && !message.contains("error"))
+    if (message.is_object() && message.contains("id") && !message.contains("result") &&
+        !message.contains("error"))
       replyError(message["id"], kInvalidRequest, "a request needs a method");
     else if (!message.is_object())
       replyError(nullptr, kInvalidRequest, "a message is a JSON object");
@@ -93,7 +94,8 @@ json Server::request(const std::string& method, const json& params) {
     initialized_ = true;
     json encodings = json::array();
     if (params.contains("capabilities"))
-      encodings = params["capabilities"].value("general", json::object()).value("positionEncodings", json::array());
+      encodings =
+          params["capabilities"].value("general", json::object()).value("positionEncodings", json::array());
     std::string encoding = "utf-16";
     for (const json& e : encodings)
       if (e == "utf-8") encoding = "utf-8", encoding_ = Encoding::Utf8;
@@ -112,14 +114,16 @@ json Server::request(const std::string& method, const json& params) {
     shutdown_ = true;
     return nullptr;
   }
-  if (method == "textDocument/definition") return answerAt(params, [](const Cursor& c) { return definition(c); });
+  if (method == "textDocument/definition")
+    return answerAt(params, [](const Cursor& c) { return definition(c); });
   if (method == "textDocument/references") {
     bool withDeclaration = params.value("context", json::object()).value("includeDeclaration", true);
     return answerAt(params, [&](const Cursor& c) { return references(c, withDeclaration); });
   }
   if (method == "completionItem/resolve") return resolveCompletion(params);
   if (method == "textDocument/hover") return answerAt(params, [](const Cursor& c) { return hover(c); });
-  if (method == "textDocument/completion") return answerAt(params, [](const Cursor& c) { return completion(c); });
+  if (method == "textDocument/completion")
+    return answerAt(params, [](const Cursor& c) { return completion(c); });
   if (method == "textDocument/signatureHelp")
     return answerAt(params, [](const Cursor& c) { return signatureHelp(c); });
   if (method == "textDocument/documentSymbol") {
@@ -163,12 +167,14 @@ void Server::notification(const std::string& method, const json& params) {
 }
 
 void Server::reply(const json& id, const json& result) {
-  transport_.write(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}}.dump(-1, ' ', false, json::error_handler_t::replace));
+  transport_.write(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}}.dump(
+      -1, ' ', false, json::error_handler_t::replace));
 }
 
 void Server::replyError(const json& id, int code, const std::string& message) {
-  transport_.write(json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}.dump(
-      -1, ' ', false, json::error_handler_t::replace));
+  transport_.write(
+      json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}.dump(
+          -1, ' ', false, json::error_handler_t::replace));
 }
 
 void Server::open(const json& params) {
@@ -234,7 +240,8 @@ std::string Server::rootOf(const std::string& uri) const {
   auto doc = documents_.find(uri);
   if (doc == documents_.end()) return uri;
   for (const auto& [root, compilation] : compilations_)
-    if (root != uri && compilation.index && compilation.index->fileOf(doc->second.canonical) >= 0) return root;
+    if (root != uri && compilation.index && compilation.index->fileOf(doc->second.canonical) >= 0)
+      return root;
   return uri;
 }
 
@@ -244,7 +251,8 @@ Server::Compilation& Server::compiled(const std::string& root) {
   std::map<std::string, std::string> unsaved;
   for (const auto& [uri, doc] : documents_) unsaved[doc.canonical] = doc.text;
   auto doc = documents_.find(root);
-  compilation.index = ProgramIndex::build(doc == documents_.end() ? uriToPath(root) : doc->second.path, unsaved);
+  compilation.index =
+      ProgramIndex::build(doc == documents_.end() ? uriToPath(root) : doc->second.path, unsaved);
   compilation.dirty = false;
   compilation.unpublished = true;
   // An open document that this program includes is no longer a program of its own.
@@ -281,8 +289,9 @@ void Server::publish(const std::string& root, Compilation& compilation) {
     const std::string line = d.pos.file >= 0 ? index.sources().line(d.pos) : "";
     const size_t start = d.pos.column > 0 ? static_cast<size_t>(d.pos.column - 1) : 0;
     const int line0 = d.pos.line > 0 ? d.pos.line - 1 : 0;
-    json range = {{"start", {{"line", line0}, {"character", characterOf(line, start, encoding_)}}},
-                  {"end", {{"line", line0}, {"character", characterOf(line, diagnosticEnd(line, start), encoding_)}}}};
+    json range = {
+        {"start", {{"line", line0}, {"character", characterOf(line, start, encoding_)}}},
+        {"end", {{"line", line0}, {"character", characterOf(line, diagnosticEnd(line, start), encoding_)}}}};
     byUri[uri].push_back(
         {{"range", range}, {"severity", d.error ? 1 : 2}, {"source", "krandle"}, {"message", d.message}});
   }

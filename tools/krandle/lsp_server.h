@@ -25,7 +25,7 @@ class Server {
   struct Compilation {
     std::unique_ptr<ProgramIndex> index;
     bool dirty = true;
-    bool unpublished = true;  // analysed since its diagnostics were last sent
+    bool unpublished = true;          // analysed since its diagnostics were last sent
     std::set<std::string> published;  // URIs that hold its diagnostics
   };
 
@@ -50,7 +50,7 @@ class Server {
 
   Transport& transport_;
   Encoding encoding_ = Encoding::Utf16;
-  std::map<std::string, Document> documents_;       // by URI
+  std::map<std::string, Document> documents_;        // by URI
   std::map<std::string, Compilation> compilations_;  // by the URI of the main document
   bool initialized_ = false;
   bool shutdown_ = false;

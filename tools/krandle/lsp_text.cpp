@@ -42,7 +42,8 @@ std::string_view lineOf(std::string_view text, int line) {
     start = nl + 1;
   }
   size_t end = text.find('\n', start);
-  std::string_view result = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  std::string_view result =
+      text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
   if (!result.empty() && result.back() == '\r') result.remove_suffix(1);
   return result;
 }
@@ -96,7 +97,8 @@ std::string uriToPath(const std::string& uri) {
   if (slash == std::string::npos) return uri;
   for (i = slash; i < uri.size(); ++i) {
     int hi, lo;
-    if (uri[i] == '%' && i + 2 < uri.size() && (hi = hexValue(uri[i + 1])) >= 0 && (lo = hexValue(uri[i + 2])) >= 0) {
+    if (uri[i] == '%' && i + 2 < uri.size() && (hi = hexValue(uri[i + 1])) >= 0 &&
+        (lo = hexValue(uri[i + 2])) >= 0) {
       path += static_cast<char>(hi * 16 + lo);
       i += 2;
     } else {

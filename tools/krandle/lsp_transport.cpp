@@ -2,11 +2,11 @@
 #include "tools/krandle/lsp_transport.h"
 
 #include <poll.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <strings.h>
 
 namespace lsp {
 
@@ -72,8 +72,8 @@ Transport::Read Transport::read(std::string& body, std::string& error) {
         return Read::Broken;
       }
       if (static_cast<unsigned long long>(length) > kMaxMessage) {
-        error = "a message of " + std::to_string(length) + " bytes (the limit is " + std::to_string(kMaxMessage) +
-                ")";
+        error = "a message of " + std::to_string(length) + " bytes (the limit is " +
+                std::to_string(kMaxMessage) + ")";
         return Read::Broken;
       }
     }

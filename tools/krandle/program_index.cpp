@@ -131,7 +131,8 @@ class IndexBuilder {
       case basic::Expr::NullLit:
         return "Null";
       case basic::Expr::Unary:
-        if (e.op == "-" && e.args[0]->kind == basic::Expr::IntLit) return "-" + std::to_string(e.args[0]->intValue);
+        if (e.op == "-" && e.args[0]->kind == basic::Expr::IntLit)
+          return "-" + std::to_string(e.args[0]->intValue);
         [[fallthrough]];
       default:
         return e.spelling.empty() ? "..." : e.spelling;
@@ -147,7 +148,8 @@ class IndexBuilder {
     Symbol& s = ix_.symbols_[index];
     s.scope = scope;
     s.typeName = d.type.kind == basic::TypeRef::Obj ? d.type.typeName : "";
-    if (kind == SymbolKind::Local || kind == SymbolKind::Param) ix_.scoped_.emplace(std::make_pair(scope, d.name), index);
+    if (kind == SymbolKind::Local || kind == SymbolKind::Param)
+      ix_.scoped_.emplace(std::make_pair(scope, d.name), index);
     declared_[key(d.pos)] = index;
     return index;
   }
@@ -160,7 +162,8 @@ class IndexBuilder {
           for (const auto& d : s->decls) addVar(SymbolKind::Global, d, "Global ", -1);
           break;
         case basic::Stmt::LocalDecl:
-          for (const auto& d : s->decls) addVar(fn >= 0 ? SymbolKind::Local : SymbolKind::Global, d, "Local ", fn);
+          for (const auto& d : s->decls)
+            addVar(fn >= 0 ? SymbolKind::Local : SymbolKind::Global, d, "Local ", fn);
           break;
         case basic::Stmt::ConstDecl:
           for (const auto& d : s->decls) addVar(SymbolKind::Const, d, "Const ", -1);
@@ -203,7 +206,8 @@ class IndexBuilder {
 
   // The custom type of the value that ends at token `end` (a variable, a field, an array element or a
   // call), or "" where it cannot be told.
-  std::string typeBefore(const std::vector<Token>& tokens, size_t end, int file, int line, int depth = 0) const {
+  std::string typeBefore(const std::vector<Token>& tokens, size_t end, int file, int line,
+                         int depth = 0) const {
     if (depth > 32) return "";
     const Token& t = tokens[end];
     if (isOp(t, ")") || isOp(t, "]")) {
@@ -258,8 +262,8 @@ class IndexBuilder {
       const Token& t = tokens[i];
       const Token* prev = i > 0 ? &tokens[i - 1] : nullptr;
       const Token* prev2 = i > 1 ? &tokens[i - 2] : nullptr;
-      const bool statementStart = !prev || prev->kind == Tok::Newline || isKeyword(*prev, "then") ||
-                                  isKeyword(*prev, "else");
+      const bool statementStart =
+          !prev || prev->kind == Tok::Newline || isKeyword(*prev, "then") || isKeyword(*prev, "else");
       if (isOp(t, ".") && statementStart) {
         if (auto it = labelDot_.find(key(t.pos)); it != labelDot_.end() && i + 1 < tokens.size())
           declare(tokens[i + 1], it->second);
@@ -283,8 +287,8 @@ class IndexBuilder {
         }
         continue;
       }
-      if (statementStart && (t.text == "endfunction" ||
-                             (t.text == "end" && i + 1 < tokens.size() && isKeyword(tokens[i + 1], "function")))) {
+      if (statementStart && (t.text == "endfunction" || (t.text == "end" && i + 1 < tokens.size() &&
+                                                         isKeyword(tokens[i + 1], "function")))) {
         if (openFunction >= 0) ix_.functions_.back().lastLine = t.pos.line;
         openFunction = -1;
         continue;
@@ -317,10 +321,10 @@ class IndexBuilder {
 
   ProgramIndex& ix_;
   std::map<std::string, std::string> typeSpelling_;  // custom types' names as declared, by lower case
-  std::map<Key, int> declared_;         // VarDecl name places
-  std::map<Key, int> functionKeyword_;  // "Function" keyword places
-  std::map<Key, int> typeKeyword_;      // "Type" keyword places
-  std::map<Key, int> labelDot_;         // the '.' of each label
+  std::map<Key, int> declared_;                      // VarDecl name places
+  std::map<Key, int> functionKeyword_;               // "Function" keyword places
+  std::map<Key, int> typeKeyword_;                   // "Type" keyword places
+  std::map<Key, int> labelDot_;                      // the '.' of each label
 };
 
 std::unique_ptr<ProgramIndex> ProgramIndex::build(const std::string& mainPath,

@@ -88,7 +88,7 @@ class ProgramIndex {
   std::vector<Occurrence> occurrences_;  // by file, line and column
   std::vector<FunctionSpan> functions_;
   std::vector<std::string> canonical_;
-  std::multimap<std::string, int> byName_;  // program-wide symbols (no locals, fields or labels)
+  std::multimap<std::string, int> byName_;             // program-wide symbols (no locals, fields or labels)
   std::map<std::pair<int, std::string>, int> scoped_;  // (function, name) of parameters and locals
   std::map<int, std::vector<int>> fields_;             // fields by their type
   std::map<std::string, int> labels_;
