@@ -34,6 +34,11 @@ class Client:
         self.notify("initialized", {})
         return result
 
+    def open(self, path_or_uri, text):
+        self.notify("textDocument/didOpen", {"textDocument": {
+            "uri": uri(path_or_uri) if path_or_uri.startswith("/") else path_or_uri, "languageId": "krandle",
+            "version": 1, "text": text}})
+
     def send_raw(self, body):
         self.proc.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
         self.proc.stdin.flush()
@@ -100,20 +105,25 @@ def position(text, needle, offset=0, nth=0):
     return {"line": line, "character": at - (text.rfind("\n", 0, at) + 1) + offset}
 
 
+def open_fixture(self, name):
+    """A fresh copy of the fixture program in WORK/name, its main file open in a new server: sets dir,
+    main, shapes, text and client on `self`; returns the main file's first diagnostics."""
+    self.dir = os.path.join(WORK, name)
+    shutil.rmtree(self.dir, ignore_errors=True)
+    shutil.copytree(FIXTURES, self.dir)
+    self.main = os.path.join(self.dir, "main.bb")
+    self.shapes = os.path.join(self.dir, "shapes.bb")
+    with open(self.main) as f:
+        self.text = f.read()
+    self.client = Client({})
+    self.client.open(self.main, self.text)
+    return self.client.wait_diagnostics(uri(self.main))
+
+
 class Protocol(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dir = os.path.join(WORK, "program")
-        shutil.rmtree(cls.dir, ignore_errors=True)
-        shutil.copytree(FIXTURES, cls.dir)
-        cls.main = os.path.join(cls.dir, "main.bb")
-        cls.shapes = os.path.join(cls.dir, "shapes.bb")
-        with open(cls.main) as f:
-            cls.text = f.read()
-        cls.client = Client({})
-        cls.client.notify("textDocument/didOpen", {"textDocument": {
-            "uri": uri(cls.main), "languageId": "krandle", "version": 1, "text": cls.text}})
-        cls.opened = cls.client.wait_diagnostics(uri(cls.main))
+        cls.opened = open_fixture(cls, "program")
 
     @classmethod
     def tearDownClass(cls):
@@ -227,17 +237,7 @@ class Editing(unittest.TestCase):
     """Diagnostics follow the text as it changes, unsaved included files included."""
 
     def setUp(self):
-        self.dir = os.path.join(WORK, "editing")
-        shutil.rmtree(self.dir, ignore_errors=True)
-        shutil.copytree(FIXTURES, self.dir)
-        self.main = os.path.join(self.dir, "main.bb")
-        self.shapes = os.path.join(self.dir, "shapes.bb")
-        with open(self.main) as f:
-            self.text = f.read()
-        self.client = Client({})
-        self.client.notify("textDocument/didOpen", {"textDocument": {
-            "uri": uri(self.main), "languageId": "krandle", "version": 1, "text": self.text}})
-        self.assertEqual(self.client.wait_diagnostics(uri(self.main)), [])
+        self.assertEqual(open_fixture(self, "editing"), [])
 
     def tearDown(self):
         self.assertEqual(self.client.close(), 0)
@@ -281,8 +281,7 @@ class Editing(unittest.TestCase):
     def test_unsaved_include_wins_over_disk(self):
         with open(self.shapes) as f:
             shapes = f.read()
-        self.client.notify("textDocument/didOpen", {"textDocument": {
-            "uri": uri(self.shapes), "languageId": "krandle", "version": 1, "text": shapes}})
+        self.client.open(self.shapes, shapes)
         self.assertEqual(self.client.wait_diagnostics(uri(self.main)), [])
         # Rename the function in the editor only: the main file's call no longer finds it.
         at = position(shapes, "MakeShape.Shape", len("MakeShape"))
@@ -321,8 +320,7 @@ class BadInput(unittest.TestCase):
         self.assertIsNone(client.request("textDocument/hover", {
             "textDocument": {"uri": "file:///not/open.bb"}, "position": {"line": 0, "character": 0}}))
         # A position far past the text lands at its end.
-        client.notify("textDocument/didOpen", {"textDocument": {
-            "uri": "untitled:Untitled-1", "languageId": "krandle", "version": 1, "text": "Print 1\n"}})
+        client.open("untitled:Untitled-1", "Print 1\n")
         self.assertEqual(client.wait_diagnostics("untitled:Untitled-1"), [])
         client.notify("textDocument/didChange", {"textDocument": {"uri": "untitled:Untitled-1", "version": 2},
                                                  "contentChanges": [{"range": {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace lsp {
 
@@ -23,6 +25,21 @@ void sequenceAt(std::string_view s, size_t i, size_t& bytes, int& units) {
     }
   bytes = n;
   units = n == 4 ? 2 : 1;
+}
+
+// Steps through the characters of a line until `byteLimit` bytes or `unitLimit` UTF-16 units are
+// passed; returns the bytes and units passed.
+std::pair<size_t, int> walk(std::string_view line, size_t byteLimit, int unitLimit) {
+  size_t i = 0;
+  int units = 0;
+  while (i < line.size() && i < byteLimit && units < unitLimit) {
+    size_t bytes;
+    int u;
+    sequenceAt(line, i, bytes, u);
+    i += bytes;
+    units += u;
+  }
+  return {i, units};
 }
 
 int hexValue(char c) {
@@ -51,30 +68,12 @@ std::string_view lineOf(std::string_view text, int line) {
 size_t byteOf(std::string_view lineText, int character, Encoding encoding) {
   if (character <= 0) return 0;
   if (encoding == Encoding::Utf8) return std::min(lineText.size(), static_cast<size_t>(character));
-  size_t i = 0;
-  int units = 0;
-  while (i < lineText.size() && units < character) {
-    size_t bytes;
-    int u;
-    sequenceAt(lineText, i, bytes, u);
-    i += bytes;
-    units += u;
-  }
-  return i;
+  return walk(lineText, lineText.size(), character).first;
 }
 
 int characterOf(std::string_view lineText, size_t byte, Encoding encoding) {
   if (encoding == Encoding::Utf8) return static_cast<int>(std::min(byte, lineText.size()));
-  size_t i = 0;
-  int units = 0;
-  while (i < lineText.size() && i < byte) {
-    size_t bytes;
-    int u;
-    sequenceAt(lineText, i, bytes, u);
-    i += bytes;
-    units += u;
-  }
-  return units;
+  return walk(lineText, byte, INT_MAX).second;
 }
 
 size_t offsetOf(std::string_view text, int line, int character, Encoding encoding) {
