@@ -315,6 +315,10 @@ class BadInput(unittest.TestCase):
         client.initialize({})
         client.send_raw(b"{not json")
         self.assertEqual(client.read()["error"]["code"], -32700)
+        # Nested past any real message: refused before the JSON library recurses through it.
+        client.send_raw(b'{"jsonrpc":"2.0","id":9,"method":"completionItem/resolve","params":{"label":"x","data":' +
+                        b"[" * 200000 + b"]" * 200000 + b"}}")
+        self.assertEqual(client.read()["error"]["code"], -32700)
         self.assertEqual(client.request("no/such/method", {})["error"]["code"], -32601)
         self.assertEqual(client.request("textDocument/hover", {"textDocument": 3})["error"]["code"], -32602)
         self.assertIsNone(client.request("textDocument/hover", {

@@ -71,13 +71,14 @@ json item(const std::string& label, int kind, const std::string& detail, const s
 }
 
 // The custom type of the chain of names and fields that ends before the '\' at `backslash`.
-int typeOfChain(const Cursor& c, std::string_view text, size_t backslash) {
+int typeOfChain(const Cursor& c, std::string_view text, size_t backslash, int depth = 0) {
+  if (depth > 32) return -1;  // a longer chain is no program's; the recursion stays shallow
   size_t start = 0;
   std::string name = nameBefore(text, backslash, &start);
   if (name.empty()) return -1;
   std::string typeName;
   if (start > 0 && text[start - 1] == '\\') {
-    int owner = typeOfChain(c, text, start - 1);
+    int owner = typeOfChain(c, text, start - 1, depth + 1);
     for (int f : c.index.fieldsOf(owner))
       if (c.index.symbols()[f].name == name) typeName = c.index.symbols()[f].typeName;
   } else {
@@ -170,12 +171,22 @@ json completion(const Cursor& c) {
   return {{"isIncomplete", false}, {"items", items}};
 }
 
-json resolveCompletion(json item) {
-  if (item.contains("data") && item["data"].is_object() && item["data"].contains("command") &&
-      item["data"]["command"].is_string())
-    if (const basic::Command* command = findCommand(item["data"]["command"]))
-      item["documentation"] = {{"kind", "markdown"}, {"value", commandMarkdown(*command)}};
-  return item;
+json resolveCompletion(const json& item) {
+  // Only what the server itself put into the item goes back, so nothing the client adds is echoed.
+  json result = json::object();
+  for (const char* key : {"label", "kind", "detail", "documentation"})
+    if (item.contains(key) && !item[key].is_structured()) result[key] = item[key];
+  if (item.contains("documentation") && item["documentation"].is_object() &&
+      item["documentation"].value("value", json()).is_string())
+    result["documentation"] = {{"kind", "markdown"}, {"value", item["documentation"]["value"]}};
+  const json data = item.value("data", json::object());
+  if (data.is_object() && data.value("command", json()).is_string()) {
+    const std::string name = data["command"];
+    result["data"] = {{"command", name}};
+    if (const basic::Command* command = findCommand(name))
+      result["documentation"] = {{"kind", "markdown"}, {"value", commandMarkdown(*command)}};
+  }
+  return result;
 }
 
 json signatureHelp(const Cursor& c) {

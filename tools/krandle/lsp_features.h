@@ -37,7 +37,7 @@ json hover(const Cursor& cursor);
 json documentSymbols(const ProgramIndex& index, int file, Encoding encoding);
 json completion(const Cursor& cursor);
 // A completion item with its full documentation (a command's whole reference entry).
-json resolveCompletion(json item);
+json resolveCompletion(const json& item);
 json signatureHelp(const Cursor& cursor);
 
 }  // namespace lsp

@@ -1,6 +1,7 @@
 // The language server's protocol handling.
 #include "tools/krandle/lsp_server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -31,6 +32,31 @@ size_t diagnosticEnd(const std::string& line, size_t start) {
   return end > start ? end : start + 1;
 }
 
+// The deepest nesting of arrays and objects in a JSON text (strings skipped). The JSON library
+// builds, copies and frees nested values recursively: a message nested a hundred thousand levels deep
+// would overflow the stack, so such a message is refused before it is parsed.
+constexpr int kMaxNesting = 256;
+int nesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 int Server::run() {
@@ -41,6 +67,10 @@ int Server::run() {
     if (r == Transport::Read::Broken) {
       std::fprintf(stderr, "krandle lsp: %s; stopping\n", error.c_str());
       return 1;
+    }
+    if (nesting(body) > kMaxNesting) {
+      replyError(nullptr, kParseError, "the message is nested too deeply");
+      continue;
     }
     json message = json::parse(body, nullptr, false);
     if (message.is_discarded()) {
