@@ -50,22 +50,28 @@ for name in names:
     if not filecmp.cmp(os.path.join(generated, name), os.path.join(committed, name), shallow=False):
         failures.append(f"docs/reference/{name} is out of date: run `krandle reference -o docs/reference`")
 
-# Every example compiles.
+# Every example compiles: one program per module, each example the body of a function of its own (a
+# compile takes seconds under emulation), and a diagnostic's line tells which example it is in.
 examples = os.path.join(work, "examples")
 os.makedirs(examples, exist_ok=True)
 for module in sorted(os.listdir(os.path.join(source, "commands"))):
     path = os.path.join(source, "commands", module, "reference.md")
     if not os.path.exists(path):
         continue
-    name = None
+    program, owners = [], []  # owners: the example of each line of the program
     for section in re.split(r"^## ", open(path).read(), flags=re.M)[1:]:
         name = section.split("\n", 1)[0].strip()
         for n, code in enumerate(re.findall(r"```basic\n(.*?)```", section, flags=re.S)):
-            bb = os.path.join(examples, f"{module}.{name}.{n}.bb")
-            with open(bb, "w") as f:
-                f.write(code)
-            r = run("compile", "--check", bb)
-            expect(r.returncode == 0, f"the example of {name} ({module}) does not compile:\n{r.stderr}")
+            lines = [f"Function Example{len(owners)}()"] + code.rstrip("\n").split("\n") + ["End Function"]
+            program += lines
+            owners += [name] * len(lines)
+    bb = os.path.join(examples, module + ".bb")
+    with open(bb, "w") as f:
+        f.write("\n".join(program) + "\n")
+    r = run("compile", "--check", bb)
+    if r.returncode != 0:
+        bad = sorted({owners[int(m) - 1] for m in re.findall(r"\.bb:(\d+):\d+: error", r.stderr)})
+        failures.append(f"examples of {module} that do not compile: {', '.join(bad)}\n{r.stderr}")
 
 for f in failures:
     print("FAIL:", f)

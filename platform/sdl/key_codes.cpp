@@ -7,6 +7,7 @@
 #include <SDL_scancode.h>
 
 #include <array>
+#include <utility>
 
 #include "platform/sdl/key_names.h"
 #include "platform/sdl/sdl_video.h"
@@ -97,6 +98,16 @@ constexpr std::array<unsigned char, SDL_NUM_SCANCODES> makeTable() {
 
 constexpr auto kTable = makeTable();
 
+// SDL names no national keys; these are the names their key codes carry.
+constexpr std::pair<int, const char*> kNationalKeyNames[] = {
+    {Oem102, "ISO extra key (left of Z)"},
+    {Kana, "Kana"},
+    {AbntC1, "Brazilian /"},
+    {Convert, "Convert"},
+    {NoConvert, "No Convert"},
+    {Yen, "Yen"},
+};
+
 }  // namespace
 
 int keyCodeFromScancode(int scancode) {
@@ -105,6 +116,8 @@ int keyCodeFromScancode(int scancode) {
 
 const char* keyCodeName(int code) {
   for (const Pair& p : kPairs)
-    if (p.code == code) return SDL_GetScancodeName(p.scancode);
+    if (p.code == code && *SDL_GetScancodeName(p.scancode)) return SDL_GetScancodeName(p.scancode);
+  for (const auto& [national, name] : kNationalKeyNames)
+    if (national == code) return name;
   return nullptr;
 }

@@ -88,6 +88,10 @@ TEST(Reference, TopicPagesIncludeTheRuntimesKeyTable) {
   EXPECT_NE(keys.find("| 1 | Escape |"), std::string::npos);
   EXPECT_NE(keys.find("| 30 | A |"), std::string::npos);
   EXPECT_NE(keys.find("| 200 | Up |"), std::string::npos);
+  // Keys SDL leaves unnamed get the names of their codes; Markdown's own characters are escaped.
+  EXPECT_NE(keys.find("| 86 | ISO extra key (left of Z) |"), std::string::npos);
+  EXPECT_NE(keys.find("| 41 | \\` |"), std::string::npos);
+  EXPECT_NE(keys.find("| 43 | \\\\ |"), std::string::npos);
   for (std::string_view topic : referenceTopicNames()) EXPECT_FALSE(referenceTopic(topic).empty()) << topic;
   EXPECT_EQ(referenceTopic("nothing"), "");
 }

@@ -22,7 +22,10 @@ std::string keyCodeTable() {
   for (int code = 1; code < 256; ++code)
     if (const char* name = keyCodeName(code)) {
       std::string escaped;
-      for (const char* c = name; *c; ++c) escaped += *c == '|' ? std::string("\\|") : std::string(1, *c);
+      for (const char* c = name; *c; ++c) {
+        if (*c == '|' || *c == '`' || *c == '\\') escaped += '\\';  // Markdown would read them
+        escaped += *c;
+      }
       out += "| " + std::to_string(code) + " | " + escaped + " |\n";
     }
   return out;

@@ -1,7 +1,7 @@
 # cmake -DMODULES="a/reference.md|..." -DTOPICS="file.md|..." -DOUTPUT=file.cpp -P reference_embed.cmake: writes the
 # command modules' reference.md files (named by their folder) and the topic pages (named by their file)
 # as the arrays of tools/krandle/reference_sources.h.
-set(delimiter "krandle_ref")  # a raw string delimiter has at most 16 characters
+set(delimiter "krref")  # at most 16 characters
 # The lists arrive joined with "|" (a ";" would split the command line).
 string(REPLACE "|" ";" MODULES "${MODULES}")
 string(REPLACE "|" ";" TOPICS "${TOPICS}")
