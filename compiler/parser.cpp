@@ -1090,4 +1090,6 @@ Program parse(Sources& sources, int mainFile, Diagnostics& diagnostics) {
   return Parser(sources, diagnostics).run(mainFile);
 }
 
+const std::set<std::string>& reservedWords() { return kReserved; }
+
 }  // namespace basic

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,11 @@ int Sources::load(const std::string& path, std::string& error, bool& again) {
       again = true;
       return static_cast<int>(i);
     }
+  if (auto it = overlay_.find(canonical); it != overlay_.end()) {
+    int index = add(path, it->second);
+    canonical_.back() = canonical;
+    return index;
+  }
   // A directory or a device is no source file: reading /dev/zero would never end, a directory read as
   // an empty file.
   struct stat st;
@@ -88,6 +94,7 @@ void Diagnostics::report(const Pos& pos, const char* kind, const std::string& me
     text_ += "too many errors and warnings: the rest are not shown\n";
     return;
   }
+  list_.push_back({pos, std::strcmp(kind, "error") == 0, message});
   std::string path = pos.file >= 0 && pos.file < sources_.count() ? sources_.file(pos.file).path : "?";
   text_ += path + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) + ": " + kind + ": " +
            message + "\n";

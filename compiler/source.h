@@ -6,6 +6,7 @@
 // bytes: the first kMaxShown diagnostics are printed, the rest only counted, and a quoted line is cut
 // to a window around the column, so the report stays small and takes time in proportion to the source.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class Sources {
   int load(const std::string& path, std::string& error, bool& again);
   // Adds text under a name (tests, generated programs).
   int add(const std::string& path, std::string text);
+  // Texts that stand in for files on disk, by canonical path (an editor's unsaved documents): load
+  // takes them instead of reading the file, even where no file exists yet.
+  void setOverlay(std::map<std::string, std::string> texts) { overlay_ = std::move(texts); }
   const SourceFile& file(int index) const { return files_[index]; }
   int count() const { return static_cast<int>(files_.size()); }
   // The text of one line without its line end.
@@ -38,6 +42,14 @@ class Sources {
  private:
   std::vector<SourceFile> files_;
   std::vector<std::string> canonical_;
+  std::map<std::string, std::string> overlay_;
+};
+
+// One reported diagnostic, as a tool that shows them by place (an editor) needs it.
+struct Diagnostic {
+  Pos pos;
+  bool error = true;  // false: a warning
+  std::string message;
 };
 
 class Diagnostics {
@@ -48,6 +60,8 @@ class Diagnostics {
   int errors() const { return errors_; }
   // Everything reported so far, in order, as printed.
   const std::string& text() const { return text_; }
+  // The same diagnostics one by one (those that were printed in full).
+  const std::vector<Diagnostic>& list() const { return list_; }
 
  private:
   static constexpr int kMaxShown = 100;       // diagnostics printed in full
@@ -56,6 +70,7 @@ class Diagnostics {
   void report(const Pos& pos, const char* kind, const std::string& message);
   const Sources& sources_;
   std::string text_;
+  std::vector<Diagnostic> list_;
   int errors_ = 0;
   int shown_ = 0;
 };

@@ -43,8 +43,15 @@ PKGS=(
   libswresample-dev:amd64 libavutil-dev:amd64
   # tools/valgrind.sh: memcheck needs the i386 C library's symbols
   valgrind libc6-dbg:i386
+  # krandle lsp: JSON for the editor protocol; its test drives Neovim's own client
+  nlohmann-json3-dev neovim
 )
 $SUDO apt-get install -y -qq --no-install-recommends "${PKGS[@]}"
+# The editor grammar's test runs a TextMate tokenizer on Node.js (its npm packages come with `npm ci`
+# in the test); Debian's Node.js and npm only where no Node.js with npm is installed already.
+if ! command -v npm > /dev/null; then
+  $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
+fi
 
 # Some x86-64 kernels cannot execute i386 programs ("Exec format error"). Only there, run them under
 # Debian's qemu-user, registered with binfmt_misc as the interpreter of i386 ELF files: everything

@@ -17,6 +17,7 @@ int headerCommand(const Args& args);
 int compileCommand(const Args& args);
 int helpCommand(const Args& args);
 int referenceCommand(const Args& args);
+int lspCommand(const Args& args);
 
 // Compiles BASIC source into module image bytes; diagnostics go to standard error.
 bool compileToImage(const std::string& path, bool debug, bool lint, std::vector<uint8_t>& image);

@@ -18,7 +18,8 @@ const char kUsage[] =
     "       krandle symbols\n"
     "       krandle header\n"
     "       krandle help [COMMAND|TOPIC]\n"
-    "       krandle reference -o DIR\n";
+    "       krandle reference -o DIR\n"
+    "       krandle lsp                                  (a language server on standard input and output)\n";
 
 }  // namespace
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "header")) return headerCommand(args);
   if (!std::strcmp(command, "help")) return helpCommand(args);
   if (!std::strcmp(command, "reference")) return referenceCommand(args);
+  if (!std::strcmp(command, "lsp")) return lspCommand(args);
   std::fputs(kUsage, stderr);
   return 2;
 }
