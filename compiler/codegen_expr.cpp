@@ -143,7 +143,7 @@ Place Codegen::place(const Expr& e, bool forWrite) {
         diag_.error(e.pos, "array '" + e.spelling + "' has " + std::to_string(a.dims) + " dimension(s)");
         return bad;
       }
-      std::string address = "((int*)" + a.cName + "[0]";
+      std::string address = "((kw*)" + a.cName + "[0]";
       for (size_t i = 0; i < a.dims; ++i) {
         Value index = convert(expr(*e.args[i]), kInt, e.args[i]->pos);
         if (!index.valid) return bad;
@@ -184,7 +184,7 @@ Place Codegen::place(const Expr& e, bool forWrite) {
           diag_.error(base.pos, "field '" + base.spelling + "' is not a vector");
           return bad;
         }
-        block = "(int*)" + fieldsC + "[" + std::to_string(f->index) + "]";
+        block = "(kw*)" + fieldsC + "[" + std::to_string(f->index) + "]";
         size = f->vectorSize;
         type = f->type;
       } else {
@@ -215,7 +215,7 @@ Value Codegen::read(const Place& p) {
     case TypeRef::Obj:
       return {"(*(Obj*)" + p.address + ")", p.type};
     default:
-      return {"(*" + p.address + ")", p.type};
+      return {"((int)*" + p.address + ")", p.type};
   }
 }
 

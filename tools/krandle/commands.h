@@ -16,7 +16,8 @@ int extractCommand(const Args& args);
 int headerCommand(const Args& args);
 int compileCommand(const Args& args);
 
-// Compiles BASIC source into module image bytes; diagnostics go to standard error.
+// Compiles BASIC source into a program's bytes (a module image in the i386 build, a native shared object
+// otherwise); diagnostics go to standard error.
 bool compileToImage(const std::string& path, bool debug, std::vector<uint8_t>& image);
 
 // Small file helpers shared by the subcommands.

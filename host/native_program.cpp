@@ -1,0 +1,127 @@
+// Loading native programs (see native_program.h).
+#include "host/native_program.h"
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+#if defined(__x86_64__)
+constexpr uint16_t kMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr uint16_t kMachine = EM_AARCH64;
+#elif defined(__i386__)
+constexpr uint16_t kMachine = EM_386;
+#else
+#error "native programs: unknown machine"
+#endif
+constexpr unsigned char kClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+
+// The most link names a program can have: far more than the registry holds, few enough that a damaged
+// table is stopped quickly.
+constexpr size_t kMaxLinks = 1 << 16;
+
+void* lastLoaded = nullptr;
+
+// The object is written to an anonymous memory file and opened from there: nothing lands on disk, and
+// the file goes when the process does.
+void* openFromMemory(const uint8_t* data, size_t size, std::string& why) {
+  int fd = memfd_create("krandle-program", MFD_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot create a memory file";
+    return nullptr;
+  }
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd, data + done, size - done);
+    if (n <= 0) {
+      close(fd);
+      why = "cannot write the program to a memory file";
+      return nullptr;
+    }
+    done += static_cast<size_t>(n);
+  }
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  close(fd);
+  if (!handle) {
+    const char* e = dlerror();
+    why = std::string("cannot load the program: ") + (e ? e : "unknown error");
+  }
+  return handle;
+}
+
+}  // namespace
+
+bool isNativeProgram(const uint8_t* data, size_t size) {
+  if (size < sizeof(ElfW(Ehdr))) return false;
+  ElfW(Ehdr) header;
+  std::memcpy(&header, data, sizeof header);
+  return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == kClass &&
+         header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_type == ET_DYN && header.e_machine == kMachine;
+}
+
+LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& runtimeTable) {
+  LinkResult result;
+  if (!isNativeProgram(data, size)) {
+    result.detail = "not a shared object for this machine";
+    return result;
+  }
+  void* handle = openFromMemory(data, size, result.detail);
+  if (!handle) return result;
+  auto* names = static_cast<const char*>(dlsym(handle, "__krLinkNames"));
+  auto* slots = static_cast<void** const*>(dlsym(handle, "__krLinkSlots"));
+  void* entry = dlsym(handle, "main");
+  if (!names || !slots || !entry) {
+    result.detail = "the program has no link table or no entry";
+    dlclose(handle);
+    return result;
+  }
+  // Both lists are the object's own data and end together; the names must stay inside the object's
+  // symbol (its size comes from the symbol table).
+  Dl_info info;
+  const ElfW(Sym)* symbol = nullptr;
+  if (!dladdr1(names, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol) {
+    result.detail = "the program's link names have no size";
+    dlclose(handle);
+    return result;
+  }
+  const char* namesEnd = names + symbol->st_size;
+  const char* name = names;
+  for (size_t i = 0;; ++i) {
+    size_t length = strnlen(name, static_cast<size_t>(namesEnd - name));
+    if (name + length >= namesEnd || i >= kMaxLinks || (length == 0) != (slots[i] == nullptr)) {
+      result.detail = "the program's link table is damaged";
+      dlclose(handle);
+      return result;
+    }
+    if (length == 0) break;
+    auto it = runtimeTable.find(std::string(name, length));
+    if (it == runtimeTable.end()) {
+      result.status = LinkResult::Status::MissingSymbol;
+      result.detail.assign(name, length);
+      dlclose(handle);
+      return result;
+    }
+    *slots[i] = reinterpret_cast<void*>(it->second);
+    name += length + 1;
+  }
+  lastLoaded = handle;
+  result.status = LinkResult::Status::Ok;
+  result.entry = reinterpret_cast<CodeEntry>(entry);
+  return result;
+}
+
+std::string nativeDebugNames() {
+  if (!lastLoaded) return {};
+  auto* names = static_cast<const char*>(dlsym(lastLoaded, "__DEBUGNAMES"));
+  Dl_info info;
+  const ElfW(Sym)* symbol = nullptr;
+  if (!names || !dladdr1(names, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol) return {};
+  return std::string(names, symbol->st_size);
+}
