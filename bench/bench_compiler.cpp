@@ -44,7 +44,7 @@ int main() {
 
   basic::CompileOptions options;
   options.keepC = c;
-  ModuleImage image;
+  std::vector<uint8_t> image;
   std::string messages;
   auto start = std::chrono::steady_clock::now();
   bool ok = basic::compileFile(source, options, image, messages);
@@ -55,7 +55,7 @@ int main() {
   }
   start = std::chrono::steady_clock::now();
   std::string gcc =
-      "gcc -m32 -O2 -fno-pic -ffreestanding -fwrapv -mfpmath=387 -mno-sse -w -c " + c + " -o " + object;
+      "gcc -m32 -O2 -fno-pic -ffreestanding -fwrapv -msse2 -mfpmath=sse -ffp-contract=off -w -c " + c + " -o " + object;
   if (std::system(gcc.c_str()) != 0) return 1;
   double gccAlone = seconds(start);
   std::system(("rm -rf " + dir).c_str());

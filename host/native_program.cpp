@@ -28,6 +28,14 @@ constexpr size_t kMaxLinks = 1 << 16;
 
 void* lastLoaded = nullptr;
 
+// The size of the data symbol at `p` in a loaded object, from its symbol table; 0 when unknown.
+size_t symbolSize(const void* p) {
+  Dl_info info;
+  void* entry = nullptr;
+  if (!p || !dladdr1(p, &info, &entry, RTLD_DL_SYMENT) || !entry) return 0;
+  return static_cast<const ElfW(Sym)*>(entry)->st_size;
+}
+
 // The object is written to an anonymous memory file and opened from there: nothing lands on disk, and
 // the file goes when the process does.
 void* openFromMemory(const uint8_t* data, size_t size, std::string& why) {
@@ -82,20 +90,12 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
     dlclose(handle);
     return result;
   }
-  // Both lists are the object's own data and end together; the names must stay inside the object's
-  // symbol (its size comes from the symbol table).
-  Dl_info info;
-  const ElfW(Sym)* symbol = nullptr;
-  if (!dladdr1(names, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol) {
-    result.detail = "the program's link names have no size";
-    dlclose(handle);
-    return result;
-  }
-  const char* namesEnd = names + symbol->st_size;
+  // Both lists are the object's own data and end together; the names must stay inside their symbol.
+  const char* namesEnd = names + symbolSize(names);
   const char* name = names;
   for (size_t i = 0;; ++i) {
     size_t length = strnlen(name, static_cast<size_t>(namesEnd - name));
-    if (name + length >= namesEnd || i >= kMaxLinks || (length == 0) != (slots[i] == nullptr)) {
+    if (name >= namesEnd || name + length >= namesEnd || i >= kMaxLinks || (length == 0) != (slots[i] == nullptr)) {
       result.detail = "the program's link table is damaged";
       dlclose(handle);
       return result;
@@ -120,8 +120,5 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
 std::string nativeDebugNames() {
   if (!lastLoaded) return {};
   auto* names = static_cast<const char*>(dlsym(lastLoaded, "__DEBUGNAMES"));
-  Dl_info info;
-  const ElfW(Sym)* symbol = nullptr;
-  if (!names || !dladdr1(names, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol) return {};
-  return std::string(names, symbol->st_size);
+  return names ? std::string(names, symbolSize(names)) : std::string();
 }

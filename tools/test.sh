@@ -2,6 +2,8 @@
 # Builds Krandle and runs the whole test suite headless (tests that need a display start their own Xvfb).
 #   tools/test.sh             build in build/ and run every test
 #   tools/test.sh --sanitize  the same with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+#   tools/test.sh --native    the native build (the host's architecture) in build-native/: its BASIC
+#                             programs, and every one of them compared with the i386 build in build/
 #   extra arguments go to ctest (for example -R spine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +13,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   dir=build-asan
   opts+=(-DKRANDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+elif [ "${1:-}" = "--native" ]; then
+  shift
+  dir=build-native
+  opts+=(-DKRANDLE_ARCH=native -DKRANDLE_I386_BUILD="$PWD/build")
 fi
 # ccache, where it is installed, makes a rebuild of the same sources (the sanitizer build of CI, a second
 # checkout) a matter of seconds.

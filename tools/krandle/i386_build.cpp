@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 bool isNativeTool() {
@@ -15,13 +16,30 @@ bool isNativeTool() {
 #endif
 }
 
+namespace {
+
+// Whether the file is an i386 ELF executable (32-bit, little-endian, machine 3).
+bool isI386Executable(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char header[20] = {};
+  size_t got = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  return got == sizeof header && std::memcmp(header, "\x7f" "ELF\x01\x01", 6) == 0 && header[18] == 3 &&
+         header[19] == 0;
+}
+
+}  // namespace
+
 std::string findI386Tool() {
   std::vector<std::string> candidates;
   if (const char* given = std::getenv("KRANDLE_I386"); given && *given) candidates.push_back(given);
   candidates.push_back(toolDirectory() + "/../../build-i386/bin/krandle");
+  // While the i386 build is the default one, it lies in build/ beside a native build-native/.
+  candidates.push_back(toolDirectory() + "/../../build/bin/krandle");
   candidates.push_back("/usr/lib/i386-linux-gnu/krandle/bin/krandle");
   for (const std::string& path : candidates)
-    if (access(path.c_str(), X_OK) == 0) return path;
+    if (access(path.c_str(), X_OK) == 0 && isI386Executable(path)) return path;
   return {};
 }
 
