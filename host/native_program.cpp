@@ -70,8 +70,19 @@ bool isNativeProgram(const uint8_t* data, size_t size) {
   if (size < sizeof(ElfW(Ehdr))) return false;
   ElfW(Ehdr) header;
   std::memcpy(&header, data, sizeof header);
-  return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == kClass &&
-         header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_type == ET_DYN && header.e_machine == kMachine;
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != kClass ||
+      header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_type != ET_DYN || header.e_machine != kMachine ||
+      header.e_phentsize != sizeof(ElfW(Phdr)))
+    return false;
+  // A position-independent executable (a bound game) is ET_DYN too, but names an interpreter.
+  for (size_t i = 0; i < header.e_phnum; ++i) {
+    size_t at = header.e_phoff + i * sizeof(ElfW(Phdr));
+    if (header.e_phoff > size || at > size - sizeof(ElfW(Phdr))) return false;
+    ElfW(Phdr) segment;
+    std::memcpy(&segment, data + at, sizeof segment);
+    if (segment.p_type == PT_INTERP) return false;
+  }
+  return true;
 }
 
 LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& runtimeTable) {

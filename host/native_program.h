@@ -12,7 +12,8 @@
 #include "host/linker.h"
 
 // Whether the bytes are a shared object for this process's architecture (an ELF header of the right
-// class, byte order, machine and type); anything else is not a native program.
+// class, byte order, machine and type, and no interpreter: an executable is not a program); anything
+// else is not a native program.
 bool isNativeProgram(const uint8_t* data, size_t size);
 
 // Loads a native program and fills its link table. Ok with the entry; MissingSymbol with the first name
