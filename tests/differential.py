@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every BASIC program of the suite in two builds and compares what they print, byte for byte.
 
-usage: differential.py NATIVE_BIN I386_BIN BASIC_DIR WORK_DIR   (exit 77, skipped, without an i386 build)
+usage: differential.py NATIVE_BIN I386_BIN BASIC_DIR WORK_DIR [LEFT_OUT...]
+  (exit 77, skipped, without an i386 build; LEFT_OUT: programs, relative to BASIC_DIR, not compared)
 
 Each program (tests/basic/**/*.bb outside include/ folders) is run with `krandle run` of both builds, with
 its own `;@ args` and `;@ debug` directives, in a fresh working directory per build. Standard output,
@@ -38,13 +39,15 @@ def run(bin_dir, source, args, debug, work):
 
 def main():
     native_bin, i386_bin, basic_dir, work = sys.argv[1:5]
+    left_out = set(sys.argv[5:])
     if not os.access(os.path.join(i386_bin, "krandle"), os.X_OK):
         print(f"no i386 build at {i386_bin}: build one with -DKRANDLE_ARCH=i386 to compare")
         return 77
     programs = []
     for root, dirs, files in os.walk(basic_dir):
         dirs[:] = sorted(d for d in dirs if d != "include")
-        programs += [os.path.join(root, f) for f in sorted(files) if f.endswith(".bb")]
+        programs += [os.path.join(root, f) for f in sorted(files)
+                     if f.endswith(".bb") and os.path.relpath(os.path.join(root, f), basic_dir) not in left_out]
     failures = 0
     for source in programs:
         name = os.path.relpath(source, basic_dir)
