@@ -38,7 +38,7 @@ def run(bin_dir, source, args, debug, work):
 
 
 def main():
-    native_bin, i386_bin, basic_dir, work = sys.argv[1:5]
+    native_bin, i386_bin, basic_dir, work = (os.path.abspath(a) for a in sys.argv[1:5])
     left_out = set(sys.argv[5:])
     if not os.access(os.path.join(i386_bin, "krandle"), os.X_OK):
         print(f"no i386 build at {i386_bin}: build one with -DKRANDLE_ARCH=i386 to compare")
