@@ -154,8 +154,8 @@ std::string Codegen::typeDescriptors() {
   out += vectorDescs_;
   for (auto& [name, info] : types_) {
     const std::string& t = info.cName;
-    out += "kw " + t + "[] = {5, 0, (kw)&" + t + "[1], (kw)&" + t + "[1], 0, -1, 0, (kw)&" + t + "[6], (kw)&" + t +
-           "[6], 0, -1, " + std::to_string(info.fields.size());
+    out += "kw " + t + "[] = {5, 0, (kw)&" + t + "[1], (kw)&" + t + "[1], 0, -1, 0, (kw)&" + t +
+           "[6], (kw)&" + t + "[6], 0, -1, " + std::to_string(info.fields.size());
     for (const FieldInfo& f : info.fields)
       out += ", (kw)" + (f.vectorSize >= 0 ? f.vectorDesc : descriptorOf(f.type));
     out += "};\n";

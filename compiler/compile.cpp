@@ -43,7 +43,7 @@ const char kObjectName[] = "/game.o";
 // link table.
 const Linkage kLinkage = Linkage::LinkTable;
 const char* const kTargetFlags[] = {"-fPIC", "-shared", "-nostdlib", "-Wl,-z,defs", "-Wl,-z,noexecstack",
-                                    "-x", "c"};
+                                    "-x",    "c"};
 const char kObjectName[] = "/game.so";
 #endif
 
@@ -170,7 +170,8 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
   }
   std::vector<InputObject> objects(1);
   ModuleImage module;
-  if (!loadObject(object, std::move(bytes), objects[0], error) || !buildModule(objects, "main", module, error)) {
+  if (!loadObject(object, std::move(bytes), objects[0], error) ||
+      !buildModule(objects, "main", module, error)) {
     messages += "krandle compile: internal error: " + error + "\n";
     return false;
   }

@@ -1,6 +1,6 @@
 // Integer and float arithmetic helpers that compiled code calls instead of inlining.
-#include <csignal>
 #include <cmath>
+#include <csignal>
 
 #include "core/core_routines.h"
 #include "runtime/x87_precision.h"

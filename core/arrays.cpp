@@ -51,7 +51,8 @@ void krUndimArray(ArrayRecord* array) noexcept {
 void krArrayBoundsEx() { raiseError("Array index out of bounds"); }
 
 KrWord* krVecAlloc(VectorType* type) {
-  if (type->count < 0 || static_cast<uint64_t>(type->count) > kMaxElements) raiseError("Array size out of range");
+  if (type->count < 0 || static_cast<uint64_t>(type->count) > kMaxElements)
+    raiseError("Array size out of range");
   return static_cast<KrWord*>(coreAlloc(sizeof(KrWord) * static_cast<size_t>(type->count)));
 }
 

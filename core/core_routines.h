@@ -41,7 +41,8 @@ struct ObjectType {
   KrWord fieldCount;
   KrWord* fieldTypes[1];  // fieldCount entries
 };
-static_assert(sizeof(KrWord) == sizeof(void*) && __builtin_offsetof(ObjectType, fieldTypes) == 12 * sizeof(KrWord),
+static_assert(sizeof(KrWord) == sizeof(void*) &&
+                  __builtin_offsetof(ObjectType, fieldTypes) == 12 * sizeof(KrWord),
               "type layout");
 
 // A fixed-size vector's type: kind 6, the element count and the element type descriptor.

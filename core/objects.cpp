@@ -43,8 +43,8 @@ inline ObjectType* nextTouched(const ObjectType* type) {
 // so this is where a type is remembered; the walks and For Each only read what New linked in.
 void refillRecords(ObjectType* type) {
   if (!type->free.fields) {
-    type->free.fields = reinterpret_cast<KrWord*>(
-        touchedTypes ? touchedTypes : reinterpret_cast<ObjectType*>(&touchedTypes));
+    type->free.fields =
+        reinterpret_cast<KrWord*>(touchedTypes ? touchedTypes : reinterpret_cast<ObjectType*>(&touchedTypes));
     touchedTypes = type;
   }
   size_t fields = type->fieldCount > 0 ? static_cast<size_t>(type->fieldCount) : 0;

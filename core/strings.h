@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-// One pool node (24 bytes in the i386 build). `data` always points at `size` bytes followed by a NUL, so commands may use it
-// as a C string where embedded NULs do not matter.
+// One pool node (24 bytes in the i386 build). `data` always points at `size` bytes followed by a NUL, so
+// commands may use it as a C string where embedded NULs do not matter.
 struct StringObject {
   char* data;
   uint32_t size;

@@ -21,7 +21,6 @@ namespace {
 constexpr unsigned short kX87Single = 0x007F;
 constexpr unsigned short kX87Double = 0x027F;
 
-
 std::string trimSpaces(const char* text) {
   std::string s = text ? text : "";
   size_t b = s.find_first_not_of(' ');

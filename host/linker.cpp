@@ -142,6 +142,7 @@ CodeEntry linkModule() {
   std::string why;
   if (!readAttachedModule(executablePath().c_str(), bytes, &why))
     unableToRunModule(FailureDisplay::MessageBox, why);
-  moduleEntry = entryOrExit(linkProgramBytes(bytes.data(), bytes.size(), runtimeTable), FailureDisplay::MessageBox);
+  moduleEntry =
+      entryOrExit(linkProgramBytes(bytes.data(), bytes.size(), runtimeTable), FailureDisplay::MessageBox);
   return moduleEntry;
 }

@@ -106,7 +106,8 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
   const char* name = names;
   for (size_t i = 0;; ++i) {
     size_t length = strnlen(name, static_cast<size_t>(namesEnd - name));
-    if (name >= namesEnd || name + length >= namesEnd || i >= kMaxLinks || (length == 0) != (slots[i] == nullptr)) {
+    if (name >= namesEnd || name + length >= namesEnd || i >= kMaxLinks ||
+        (length == 0) != (slots[i] == nullptr)) {
       result.detail = "the program's link table is damaged";
       dlclose(handle);
       return result;

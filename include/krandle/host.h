@@ -32,8 +32,8 @@ class Debugger {
 // The run-time as a host sees it. One process-wide object.
 class HostRuntime {
  public:
-  virtual int version() = 0;                          // 173
-  virtual const char* nextSym() = 0;                  // next declaration text, or null at the end
+  virtual int version() = 0;          // 173
+  virtual const char* nextSym() = 0;  // next declaration text, or null at the end
   // Address of that very declaration, or -1 (an int in the i386 build, pointer-sized in native ones).
   virtual intptr_t symValue(const char* declaration) = 0;
   virtual void setInstance(void* instance) = 0;

@@ -1,5 +1,5 @@
-// krandle bind MODULE.kmod|GAME.exe|GAME.bb -o GAME: a copy of krandle-runtime (beside this tool) carrying the
-// module. With --bundle, -o names a folder that holds the game with everything it needs to run on a
+// krandle bind MODULE.kmod|GAME.exe|GAME.bb -o GAME: a copy of krandle-runtime (beside this tool) carrying
+// the module. With --bundle, -o names a folder that holds the game with everything it needs to run on a
 // player's machine (see bundle.h).
 #include <cstdio>
 
@@ -31,7 +31,8 @@ int bindCommand(const Args& args) {
   }
   if (isNativeTool() && !isNativeProgram(image.data(), image.size()))
     return runWithI386Build("bind", args, args[0]);
-  if (!isNativeProgram(image.data(), image.size()) && !parseModuleImage(image.data(), image.size(), parsed, &error))
+  if (!isNativeProgram(image.data(), image.size()) &&
+      !parseModuleImage(image.data(), image.size(), parsed, &error))
     return std::fprintf(stderr, "krandle bind: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()),
            1;
   std::string runtime = toolDirectory() + "/krandle-runtime";

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <set>
 
-#include "krandle/host.h"
 #include "host/linker.h"
+#include "krandle/host.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/i386_build.h"
 #include "tools/krandle/module_builder.h"

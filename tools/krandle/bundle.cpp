@@ -96,8 +96,9 @@ bool isOwnArchitectureElf(const std::string& path) {
   return readFile(path, bytes, error) && readElfDynamic(bytes, info, error);
 }
 
-// The file of the build's architecture that the loader would find for a library name (an absolute name is taken as it is): in the
-// search path of the library that needs it (whose directory replaces $ORIGIN), then the system's.
+// The file of the build's architecture that the loader would find for a library name (an absolute name is
+// taken as it is): in the search path of the library that needs it (whose directory replaces $ORIGIN), then
+// the system's.
 std::string findLibrary(const std::string& name, const std::vector<std::string>& searchPath = {},
                         const std::string& origin = {}) {
   if (!name.empty() && name[0] == '/') return isOwnArchitectureElf(name) ? name : std::string();
@@ -141,7 +142,8 @@ bool bundleLibraries(const std::vector<uint8_t>& executable, const std::string& 
     const std::string& name = need.name;
     if (!done.insert(baseName(name)).second) continue;
     std::string path = findLibrary(name, need.searchPath, need.origin);
-    if (path.empty()) return fail(error, std::string("cannot find the ") + kArchitecture + " library " + name);
+    if (path.empty())
+      return fail(error, std::string("cannot find the ") + kArchitecture + " library " + name);
     std::vector<uint8_t> bytes;
     ElfDynamicInfo needs;
     if (!readFile(path, bytes, error) || !readElfDynamic(bytes, needs, error))

@@ -63,9 +63,9 @@ bool readElfDynamic(std::span<const uint8_t> file, ElfDynamicInfo& out, std::str
   const uint8_t* d = file.data();
   const ElfLayout& L = kLayout;
   if (file.size() < L.headerSize || std::memcmp(d,
-                                               "\x7f"
-                                               "ELF",
-                                               4) != 0)
+                                                "\x7f"
+                                                "ELF",
+                                                4) != 0)
     return fail(error, "not an ELF file");
   if (d[4] != L.elfClass || d[5] != 1 || u16(d + 18) != L.machine) return fail(error, kWrongMachine);
 
@@ -76,7 +76,8 @@ bool readElfDynamic(std::span<const uint8_t> file, ElfDynamicInfo& out, std::str
     return fail(error, "program headers lie outside the file");
   for (size_t i = 0; i < phnum; ++i) {
     const uint8_t* p = d + phoff + i * L.programHeaderSize;
-    if (u32(p) == kPtInterp && !textAt(file, word(p + L.segmentOffset), word(p + L.segmentSize), out.interpreter))
+    if (u32(p) == kPtInterp &&
+        !textAt(file, word(p + L.segmentOffset), word(p + L.segmentSize), out.interpreter))
       return fail(error, "the interpreter's name lies outside the file");
   }
 

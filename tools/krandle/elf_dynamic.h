@@ -1,5 +1,6 @@
-// What an executable or shared library of the build's architecture (i386 in the i386 build) needs from the dynamic loader: its DT_NEEDED libraries
-// and its program interpreter. Every access is checked against the bytes given.
+// What an executable or shared library of the build's architecture (i386 in the i386 build) needs from the
+// dynamic loader: its DT_NEEDED libraries and its program interpreter. Every access is checked against the
+// bytes given.
 #pragma once
 #include <cstdint>
 #include <span>

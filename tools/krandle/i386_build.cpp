@@ -25,8 +25,12 @@ bool isI386Executable(const std::string& path) {
   unsigned char header[20] = {};
   size_t got = std::fread(header, 1, sizeof header, f);
   std::fclose(f);
-  return got == sizeof header && std::memcmp(header, "\x7f" "ELF\x01\x01", 6) == 0 && header[18] == 3 &&
-         header[19] == 0;
+  return got == sizeof header &&
+         std::memcmp(header,
+                     "\x7f"
+                     "ELF\x01\x01",
+                     6) == 0 &&
+         header[18] == 3 && header[19] == 0;
 }
 
 }  // namespace
