@@ -25,8 +25,8 @@
 
 #include "bench_symbols.h"
 #include "core/strings.h"
-#include "host/quiet_debugger.h"
 #include "krandle/host.h"
+#include "host/quiet_debugger.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 // live sound is ignored (0 from PlaySound). Channel handles are never an error: anything that is not a
 // channel the driver handed out is ignored, and ChannelPlaying gives 0 for it.
 #include "audio/audio_driver.h"
+#include "runtime/stream.h"
 #include "core/strings.h"
 #include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
-#include "runtime/stream.h"
 
 namespace {
 

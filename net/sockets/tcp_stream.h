@@ -6,8 +6,8 @@
 #pragma once
 #include <memory>
 
-#include "net/sockets/socket_context.h"
 #include "runtime/stream.h"
+#include "net/sockets/socket_context.h"
 
 class TcpServer;
 

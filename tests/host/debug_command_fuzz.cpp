@@ -37,23 +37,10 @@ using host_test::routineAddress;
 
 // ---- Handles a run makes before the call ----
 
-enum Kind {
-  kNone,
-  kImage,
-  kBuffer,
-  kBank,
-  kStream,
-  kFont,
-  kTimer,
-  kDir,
-  kUdp,
-  kTcp,
-  kServer,
-  kSound,
-  kKinds
-};
-const char* const kindNames[kKinds] = {"value", "image", "buffer",     "bank",       "stream",     "font",
-                                       "timer", "dir",   "udp_stream", "tcp_stream", "tcp_server", "sound"};
+enum Kind { kNone, kImage, kBuffer, kBank, kStream, kFont, kTimer, kDir, kUdp, kTcp, kServer, kSound, kKinds };
+const char* const kindNames[kKinds] = {"value",      "image",      "buffer",     "bank",  "stream", "font",
+                                       "timer",      "dir",        "udp_stream", "tcp_stream",
+                                       "tcp_server", "sound"};
 
 // The kind of handle a parameter takes, from its name.
 Kind kindOfParameter(const std::string& name) {
@@ -224,7 +211,7 @@ const std::set<std::string> excluded = {
     "%WaitJoy%port=0",
     "%JoyWait%port=0",
     "$Input$prompt=\"\"",  // reads a line typed into the window
-    "%StartNetGame",       // opens a modal dialog that waits for a person
+    "%StartNetGame",         // opens a modal dialog that waits for a person
 };
 
 // Commands that do nothing for a handle that is not live, in debug mode too.

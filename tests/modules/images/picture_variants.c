@@ -222,8 +222,8 @@ int main(void) {
     _ffreeimage(img);
   }
   int jpg = _floadimage(path("jpeg_stray_bytes.jpg"));
-  sayKV("jpeg_stray_bytes.jpg", __krStrConcat(__krStrFromInt(_fimagewidth(jpg)),
-                                              __krStrConcat(S("x"), __krStrFromInt(_fimageheight(jpg)))));
+  sayKV("jpeg_stray_bytes.jpg",
+        __krStrConcat(__krStrFromInt(_fimagewidth(jpg)), __krStrConcat(S("x"), __krStrFromInt(_fimageheight(jpg)))));
   const char* const hostile[] = {"hostile_huge.jpg", "hostile.xbm", "hostile.psd", "hostile.wbmp"};
   for (int i = 0; i < 4; ++i) sayKI(hostile[i], _floadimage(path(hostile[i])));
   return 0;
