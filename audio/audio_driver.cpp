@@ -29,14 +29,13 @@ AudioDriver::~AudioDriver() {
   for (auto it = channels_.rbegin(); it != channels_.rend(); ++it) delete *it;
   sounds_.clear([](Sound* s) { delete s; });
   channels_.clear();
-  channelSet_.clear();
   pool_.clear();
   musicCache_.clear();
 }
 
 void AudioDriver::addChannel(Channel* c) {
   channels_.push_back(c);
-  channelSet_.insert(c);
+  channelIds_.add(c);
 }
 
 Sound* AudioDriver::loadSound(std::string_view name) {
@@ -45,7 +44,12 @@ Sound* AudioDriver::loadSound(std::string_view name) {
   uint32_t sample = backend().createSample(std::move(pcm));
   if (!sample) return nullptr;
   Sound* s = new Sound(*this, sample);
-  sounds_.add(s);
+  try {
+    sounds_.add(s);
+  } catch (const std::bad_alloc&) {
+    delete s;
+    throw;
+  }
   return s;
 }
 

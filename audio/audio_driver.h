@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "audio/audio_backend.h"
@@ -30,14 +29,15 @@ class AudioDriver {
   AudioDriver& operator=(const AudioDriver&) = delete;
 
   Sound* loadSound(std::string_view name);  // null when the file does not load whole
-  void freeSound(Sound* sound);             // ignores anything but a live sound
-  bool soundExists(const Sound* sound) const { return sounds_.contains(sound); }
+  void freeSound(Sound* sound);             // ignores anything but a live sound (null too)
+  Sound* findSound(int32_t handle) const { return sounds_.find(handle); }  // null for no live sound
   SoundChannel* playSample(uint32_t sample);
   Channel* playMusic(std::string_view name);  // null when the file does not open
   Channel* playCDTrack(int32_t track, int32_t mode);
 
-  // True for a channel this driver handed out: the commands take nothing else as a channel.
-  bool isChannel(const Channel* c) const { return channelSet_.count(const_cast<Channel*>(c)) != 0; }
+  // The channel a handle names: one this driver handed out. Null for anything else: the commands take
+  // nothing else as a channel.
+  Channel* findChannel(int32_t handle) const { return channelIds_.find(handle); }
   // OpenAL Soft on the default device, or the null backend when none opens (or `forceNull` asked).
   AudioBackend& backend();
 
@@ -56,7 +56,7 @@ class AudioDriver {
   CdDrive cdDrive_;
   CDChannel* cdChannel_;
   std::vector<Channel*> channels_;  // creation order; owned
-  std::unordered_set<Channel*> channelSet_;
+  HandleRegistry<Channel> channelIds_;
   std::vector<SoundChannel*> pool_;
   HandleRegistry<Sound> sounds_;
   std::map<std::string, MusicCacheChannel*, std::less<>> musicCache_;

@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "audio/audio_backend.h"
+#include "runtime/handle_registry.h"
 
 class CdDrive;
 
-class Channel {
+class Channel : public Handled {
  public:
   virtual ~Channel() = default;
   virtual void stop() = 0;

@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/handle_registry.h"
+
 class AudioDriver;
 class SoundChannel;
 
-class Sound {
+class Sound : public Handled {
  public:
   Sound(AudioDriver& driver, uint32_t sample);
   ~Sound();

@@ -2,6 +2,8 @@
 // the benchmark needs no sound device and can look at what played):
 //  - LoadSound of a 10-second 16-bit stereo WAV, against libsndfile's sf_readf_short of the same file
 //    alone (target: at most 1.2x the time);
+//  - LoadSound of a 30-second Ogg/Vorbis stereo song, against libsndfile decoding the same file into
+//    memory of its own (target: at most 1.2x the time);
 //  - PlaySound call cost (target: at most 5 us);
 //  - CPU time of the process while 32 voices and one music stream play and the program's thread
 //    sleeps, as a fraction of real time: OpenAL Soft's mixer and the stream thread (target: 3 % of
@@ -25,8 +27,8 @@
 
 #include "bench_symbols.h"
 #include "core/strings.h"
-#include "krandle/host.h"
 #include "host/quiet_debugger.h"
+#include "krandle/host.h"
 
 namespace {
 
@@ -44,8 +46,8 @@ struct {
 } cmd;
 
 std::string dir;
-double loadSeconds, sndfileSeconds, playSeconds, cpuFraction, playAt;
-constexpr int kLoads = 5, kPlays = 2000;
+double loadSeconds, sndfileSeconds, oggLoadSeconds, oggSndfileSeconds, playSeconds, cpuFraction, playAt;
+constexpr int kLoads = 5, kOggLoads = 2, kPlays = 2000;
 
 void writeSine(const std::string& path, int channels, double seconds, double freq, int format) {
   SF_INFO info{};
@@ -68,10 +70,12 @@ double cpuSeconds() {
 }
 
 void program() {
-  const std::string big = dir + "/big.wav", blip = dir + "/blip.wav", music = dir + "/music.ogg";
+  const std::string big = dir + "/big.wav", blip = dir + "/blip.wav", music = dir + "/music.ogg",
+                    song = dir + "/song.ogg";
   writeSine(big, 2, 10, 440, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   writeSine(blip, 1, 0.25, 880, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   writeSine(music, 1, 5, 330, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  writeSine(song, 2, 30, 550, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
 
   // The first play, for the latency: the device opens in this LoadSound and mixes silence until the
   // play.
@@ -95,6 +99,21 @@ void program() {
     sf_close(f);
   }
   sndfileSeconds = secondsSince(t) / kLoads;
+
+  // A long compressed song: the decoding itself dominates, so LoadSound should cost what libsndfile's
+  // decode into a fresh buffer of the song's size costs.
+  t = Clock::now();
+  for (int i = 0; i < kOggLoads; ++i) cmd.freeSound(cmd.loadSound(newString(song.c_str())));
+  oggLoadSeconds = secondsSince(t) / kOggLoads;
+  t = Clock::now();
+  for (int i = 0; i < kOggLoads; ++i) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(song.c_str(), SFM_READ, &info);
+    std::vector<short> decoded(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_short(f, decoded.data(), info.frames);
+    sf_close(f);
+  }
+  oggSndfileSeconds = secondsSince(t) / kOggLoads;
 
   double spent = 0;
   for (int i = 0; i < kPlays; ++i) {
@@ -168,6 +187,10 @@ int main() {
       "LoadSound 10 s 16-bit stereo WAV: %.2f ms, sf_readf_short alone: %.2f ms, ratio %.2fx (target <= "
       "1.2x)\n",
       loadSeconds * 1e3, sndfileSeconds * 1e3, loadSeconds / sndfileSeconds);
+  std::printf(
+      "LoadSound 30 s Ogg/Vorbis stereo: %.1f ms, libsndfile decode alone: %.1f ms, ratio %.2fx (target <= "
+      "1.2x)\n",
+      oggLoadSeconds * 1e3, oggSndfileSeconds * 1e3, oggLoadSeconds / oggSndfileSeconds);
   std::printf("PlaySound: %.2f us per call (target <= 5 us)\n", playSeconds * 1e6);
   std::printf("mixing 32 voices and one music stream: %.1f %% of one core (target <= 3 %%)\n",
               cpuFraction * 100);

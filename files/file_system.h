@@ -14,7 +14,7 @@
 #include "runtime/handle_registry.h"
 
 // One directory scan: the names a search found, handed out one by one. Names carry no path.
-class Directory {
+class Directory : public Handled {
  public:
   explicit Directory(std::vector<std::string> names) : names_(std::move(names)) {}
   // The next name, or the empty text once the scan is exhausted (and on every later call).
@@ -47,8 +47,9 @@ class FileSystem {
   virtual FileStream* openFile(std::string_view path, FileStream::Mode mode) = 0;
   // A registered scan of the directory, or null when the search finds nothing.
   Directory* openDir(std::string_view name);
-  void closeDir(Directory* dir);  // ignores anything it does not hold
-  bool verifyDir(const Directory* dir) const { return dirs_.contains(dir); }
+  void closeDir(Directory* dir);  // ignores anything it does not hold (null too)
+  // The open scan a handle names, or null.
+  Directory* findDir(int32_t handle) const { return dirs_.find(handle); }
 
   virtual std::string currentDir() const = 0;  // ends with '/', or empty on failure
   virtual bool setCurrentDir(std::string_view path) = 0;

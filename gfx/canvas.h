@@ -1,6 +1,6 @@
 // Canvas: the one drawing surface of the graphics subsystem. Front and back buffers, image frames, font
-// atlases, movie frames and transform results are all canvases. A buffer handle in the language is the
-// address of a Canvas.
+// atlases, movie frames and transform results are all canvases. A buffer handle in the language is an
+// id of its display's registry of canvases (Graphics::canvases).
 //
 // A canvas owns a plain pixel buffer in its PixelFormat (rows of `pitch` bytes). In a windowed display
 // the front and back canvases share one buffer; in full screen Flip exchanges the two buffers.
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "gfx/pixel_format.h"
+#include "runtime/handle_registry.h"
 
 class Graphics;
 struct Font;
@@ -25,7 +26,7 @@ IRect intersect(const IRect& a, const IRect& b);
 // Canvas creation flags.
 constexpr uint32_t kSystemMemory = 0x2000;
 
-class Canvas {
+class Canvas : public Handled {
  public:
   // A canvas of width x height in format; pixels are allocated (zeroed) unless `shared` is given, which
   // the canvas then uses without owning it. Throws std::bad_alloc when the memory cannot be had.

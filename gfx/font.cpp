@@ -119,12 +119,9 @@ Font* loadFont(Graphics& g, std::string_view name, int height, int style) {
   if (!font->atlas) return nullptr;
   renderGlyphs(*raster, *font);
   font->atlas->setMaskColor(0xFFFFFF);
-  Font* f = font.release();
-  g.fonts.add(f);
-  return f;
+  g.fonts.add(font.get());
+  return font.release();
 }
-
-bool isFont(const Graphics& g, const Font* font) { return font && g.fonts.contains(font); }
 
 void freeFont(Graphics& g, Font* font) {
   if (!g.fonts.remove(font)) return;

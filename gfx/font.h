@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/handle_registry.h"
+
 class Canvas;
 class Graphics;
 
@@ -13,7 +15,7 @@ constexpr int kFontBold = 1;
 constexpr int kFontItalic = 2;
 constexpr int kFontUnderline = 4;
 
-struct Font {
+struct Font : Handled {
   Graphics* graphics = nullptr;
   Canvas* atlas = nullptr;  // every glyph, white on black; its mask colour is white
   int maxWidth = 0;
@@ -47,7 +49,6 @@ struct Font {
 Font* loadFont(Graphics& g, std::string_view name, int height, int style);
 // Removes a font from its display's set and destroys it; a font not in the set is ignored.
 void freeFont(Graphics& g, Font* font);
-bool isFont(const Graphics& g, const Font* font);
 
 // Draws text with the canvas' font and colour at (x, y) (origin applied by the blits), clipped to the
 // viewport character by character before anything is drawn.

@@ -87,7 +87,47 @@ struct RasterFont::Impl {
   ~Impl() {
     if (face) FT_Done_Face(face);
   }
+
+  // Loads a glyph as it is drawn (synthetic italic and bold applied) into the face's slot and renders
+  // it without smoothing, no taller than `maxRows`: the few glyphs whose ink is taller than the cell (a
+  // bar or a symbol that reaches past both the ascender and the descender) are drawn a little smaller,
+  // whole, rather than cut. False when FreeType cannot.
+  bool renderStyled(FT_UInt glyph, int maxRows) const {
+    double scale = 1.0;
+    for (int attempt = 0;; ++attempt) {
+      if (FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return false;
+      FT_GlyphSlot slot = face->glyph;
+      const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
+      if (syntheticItalic && outline) FT_GlyphSlot_Oblique(slot);
+      if (syntheticBold) FT_GlyphSlot_Embolden(slot);
+      if (scale < 1.0) {
+        FT_Matrix shrink{static_cast<FT_Fixed>(scale * 65536.0), 0, 0,
+                         static_cast<FT_Fixed>(scale * 65536.0)};
+        FT_Outline_Transform(&slot->outline, &shrink);
+      }
+      if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
+      const int rows = static_cast<int>(slot->bitmap.rows);
+      if (rows <= maxRows || !outline || attempt == 4) return true;
+      scale *= (maxRows - 0.5) / (rows - 0.5);
+    }
+  }
 };
+
+namespace {
+
+// The baseline (in pixels below the cell top) for a cell of `height` pixels whose face puts it at
+// `proposed`, given how far the glyphs' ink reaches above it (`inkAbove`) and below it (`inkBelow`):
+// the proposed baseline, moved just enough that every glyph keeps all its rows inside the cell. A
+// face's rounded ascender can be lower than its tallest glyphs (the digits and brackets of some faces
+// at small sizes), and their top row would be lost. Where the ink is taller than the cell altogether,
+// the baseline goes between the two limits and draw moves a glyph that would cross an edge inside.
+int baselineKeepingInk(int proposed, int height, int inkAbove, int inkBelow) {
+  const int lowest = std::max(inkAbove, 0), highest = std::min(height - inkBelow, height);
+  if (lowest <= highest) return std::clamp(proposed, lowest, highest);
+  return std::clamp(proposed, std::max(highest, 0), std::min(lowest, height));
+}
+
+}  // namespace
 
 std::unique_ptr<RasterFont> RasterFont::open(const char* name, int height, bool bold, bool italic,
                                              bool underline, const char* fontFile) {
@@ -138,32 +178,38 @@ std::unique_ptr<RasterFont> RasterFont::open(const char* name, int height, bool 
   m.lastChar = kLastChar;
   m.defaultChar = kDefaultChar;
 
+  // Widths, and how far the ink of the glyphs as drawn reaches above and below the baseline.
+  int maxWidth = 0, inkAbove = 0, inkBelow = 0;
+  for (int code = kFirstChar; code <= kLastChar; ++code) {
+    uint32_t cp = codePoint(code);
+    FT_UInt glyph = cp ? FT_Get_Char_Index(im.face, cp) : 0;
+    font->present_[code] = glyph != 0 || code == ' ';
+    if (!font->present_[code]) continue;
+    if (!im.renderStyled(glyph, height)) {
+      font->present_[code] = false;
+      continue;
+    }
+    const FT_GlyphSlot slot = im.face->glyph;
+    int w = roundedPixels(slot->advance.x);
+    font->widths_[code] = std::max(w, 0);
+    maxWidth = std::max(maxWidth, font->widths_[code]);
+    if (slot->bitmap.rows > 0 && slot->bitmap.width > 0) {
+      inkAbove = std::max(inkAbove, slot->bitmap_top);
+      inkBelow = std::max(inkBelow, static_cast<int>(slot->bitmap.rows) - slot->bitmap_top);
+    }
+  }
+  if (!font->present_[kDefaultChar]) font->present_[kDefaultChar] = true;  // measured as 0 if absent
+  for (int code = 0; code < 256; ++code)
+    if (code < kFirstChar || !font->present_[code]) font->widths_[code] = font->widths_[kDefaultChar];
+  m.maxWidth = maxWidth;
+  m.ascent = baselineKeepingInk(m.ascent, height, inkAbove, inkBelow);
+
   if (im.underline) {
     FT_Fixed scale = sm.y_scale;
     int pos = roundedPixels(FT_MulFix(im.face->underline_position, scale));
     im.underlineThickness = std::max(1, roundedPixels(FT_MulFix(im.face->underline_thickness, scale)));
     im.underlineTop = std::clamp(m.ascent - pos, 0, height - 1);
   }
-
-  int maxWidth = 0;
-  for (int code = kFirstChar; code <= kLastChar; ++code) {
-    uint32_t cp = codePoint(code);
-    FT_UInt glyph = cp ? FT_Get_Char_Index(im.face, cp) : 0;
-    font->present_[code] = glyph != 0 || code == ' ';
-    if (!font->present_[code]) continue;
-    if (FT_Load_Glyph(im.face, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) {
-      font->present_[code] = false;
-      continue;
-    }
-    if (im.syntheticBold) FT_GlyphSlot_Embolden(im.face->glyph);
-    int w = roundedPixels(im.face->glyph->advance.x);
-    font->widths_[code] = std::max(w, 0);
-    maxWidth = std::max(maxWidth, font->widths_[code]);
-  }
-  if (!font->present_[kDefaultChar]) font->present_[kDefaultChar] = true;  // measured as 0 if absent
-  for (int code = 0; code < 256; ++code)
-    if (code < kFirstChar || !font->present_[code]) font->widths_[code] = font->widths_[kDefaultChar];
-  m.maxWidth = maxWidth;
   return font;
 }
 
@@ -181,20 +227,20 @@ void RasterFont::draw(int code, uint8_t* pixels, int pitch, int bufferWidth, int
     if (px >= 0 && py >= 0 && px < bufferWidth && py < bufferHeight) pixels[py * pitch + px] = 255;
   };
   FT_UInt glyph = FT_Get_Char_Index(im.face, codePoint(code));
-  if (glyph && FT_Load_Glyph(im.face, glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
-    FT_GlyphSlot slot = im.face->glyph;
-    if (im.syntheticItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
-    if (im.syntheticBold) FT_GlyphSlot_Embolden(slot);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
-      const FT_Bitmap& bm = slot->bitmap;
-      int left = x + slot->bitmap_left;
-      int top = y + metrics_.ascent - slot->bitmap_top;
-      for (unsigned row = 0; row < bm.rows; ++row) {
-        const uint8_t* src = bm.buffer + static_cast<long>(row) * bm.pitch;
-        for (unsigned col = 0; col < bm.width; ++col)
-          if (src[col >> 3] & (0x80 >> (col & 7)))
-            plot(left + static_cast<int>(col), top + static_cast<int>(row));
-      }
+  if (glyph && im.renderStyled(glyph, metrics_.height)) {
+    const FT_GlyphSlot slot = im.face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    int left = x + slot->bitmap_left;
+    int top = y + metrics_.ascent - slot->bitmap_top;
+    // Only where the font's ink is taller than its cell: a glyph that would cross the top or the bottom
+    // moves inside whole (see baselineKeepingInk).
+    const int rows = static_cast<int>(bm.rows);
+    if (rows <= metrics_.height) top = std::clamp(top, y, y + metrics_.height - rows);
+    for (unsigned row = 0; row < bm.rows; ++row) {
+      const uint8_t* src = bm.buffer + static_cast<long>(row) * bm.pitch;
+      for (unsigned col = 0; col < bm.width; ++col)
+        if (src[col >> 3] & (0x80 >> (col & 7)))
+          plot(left + static_cast<int>(col), top + static_cast<int>(row));
     }
   }
   if (im.underline)

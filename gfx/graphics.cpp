@@ -22,7 +22,11 @@ Graphics::Graphics(int width, int height, const PixelFormat& fmt, bool shared, i
       backBuffer = new Canvas(this, width, height, format, 0, frontBuffer->pixels(), frontBuffer->rowBytes());
     else
       backBuffer = new Canvas(this, width, height, format, 0);
+    canvases.add(frontBuffer);
+    canvases.add(backBuffer);
   } catch (...) {
+    canvases.remove(frontBuffer);
+    delete backBuffer;
     delete frontBuffer;
     throw;
   }
@@ -36,6 +40,8 @@ Graphics::Graphics(int width, int height, const PixelFormat& fmt, bool shared, i
 Graphics::~Graphics() {
   closeAllMovies(*this);
   freeAllFonts(*this);
+  canvases.remove(frontBuffer);
+  canvases.remove(backBuffer);
   canvases.clear([](Canvas* c) { delete c; });
   // The back buffer may borrow the front's pixels: it goes first.
   delete backBuffer;
@@ -47,8 +53,13 @@ Canvas* Graphics::createCanvas(int width, int height, uint32_t flags, bool clear
   Canvas* c;
   try {
     c = new Canvas(this, width, height, format, flags);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  try {
     canvases.add(c);
   } catch (const std::bad_alloc&) {
+    delete c;
     return nullptr;
   }
   c->font = defaultFont;
@@ -57,11 +68,7 @@ Canvas* Graphics::createCanvas(int width, int height, uint32_t flags, bool clear
 }
 
 void Graphics::freeCanvas(Canvas* canvas) {
-  if (canvases.remove(canvas)) delete canvas;
-}
-
-bool Graphics::isCanvas(const Canvas* canvas) const {
-  return canvas && (canvas == frontBuffer || canvas == backBuffer || canvases.contains(canvas));
+  if (canvas != frontBuffer && canvas != backBuffer && canvases.remove(canvas)) delete canvas;
 }
 
 void Graphics::exchangeBuffers() {

@@ -28,8 +28,6 @@ class Graphics {
   Canvas* createCanvas(int width, int height, uint32_t flags, bool clear = true);
   // Removes and destroys a registered canvas; anything else (front and back buffers too) is ignored.
   void freeCanvas(Canvas* canvas);
-  // Registered canvas, front or back buffer.
-  bool isCanvas(const Canvas* canvas) const;
 
   // Full-screen Flip: exchanges the pixel buffers of the front and back canvases.
   void exchangeBuffers();
@@ -58,6 +56,7 @@ class Graphics {
   Canvas* frontBuffer = nullptr;
   Canvas* backBuffer = nullptr;
   Font* defaultFont = nullptr;
+  // What a handle of this display names. canvases holds the front and back buffers too.
   HandleRegistry<Font> fonts;
   HandleRegistry<Canvas> canvases;
   HandleRegistry<Movie> movies;

@@ -16,19 +16,11 @@ void selectBuffer(Canvas* canvas) {
   canvas->font = gfxState.currentFont;
 }
 
-namespace {
-// Whether a nonzero buffer handle names a canvas of the display.
-bool isBuffer(const Canvas* c) { return gfxState.graphics && gfxState.graphics->isCanvas(c); }
-}  // namespace
-
-Canvas* checkedBufferArgDirect(int32_t handle) noexcept {
-  Canvas* c = bufferArgUnchecked(handle);
-  if (handle && !isBuffer(c)) raiseErrorDirect("Buffer does not exist");
-  return c;
-}
+Canvas* badBufferDirect() noexcept { raiseErrorDirect("Buffer does not exist"); }
 
 Canvas* bufferArg(int32_t handle) {
-  Canvas* c = bufferArgUnchecked(handle);
-  if (debugMode && handle && !isBuffer(c)) raiseError("Buffer does not exist");
+  if (!handle) return gfxState.currentBuffer;
+  Canvas* c = findBuffer(handle);
+  if (!c) raiseError("Buffer does not exist");
   return c;
 }

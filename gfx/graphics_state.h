@@ -36,19 +36,20 @@ void selectBuffer(Canvas* canvas);
 // buffer first), then inputBacking (gfx/image_registry.cpp).
 void freeAllImages();
 
-// A buffer argument: 0 means the current buffer; in debug mode anything that is not a canvas of the
-// display raises "Buffer does not exist".
-Canvas* bufferArg(int32_t handle);
-// The same without the check (the fast pixel commands outside debug mode).
-inline Canvas* bufferArgUnchecked(int32_t handle) {
-  return handle ? handleToPointer<Canvas>(handle) : gfxState.currentBuffer;
+// The canvas a nonzero buffer handle names on the current display, or null.
+inline Canvas* findBuffer(int32_t handle) {
+  return gfxState.graphics ? gfxState.graphics->canvases.find(handle) : nullptr;
 }
-// The buffer argument of the fast pixel commands, which are registered without a thunk: unchecked
-// outside debug mode; in debug mode a handle that is no canvas of the display is reported as "Buffer
-// does not exist" (leaving the compiled code directly) instead of being read or written through.
-Canvas* checkedBufferArgDirect(int32_t handle) noexcept;
+// A buffer argument: 0 means the current buffer; any other handle that names no canvas of the display
+// raises "Buffer does not exist", in every mode.
+Canvas* bufferArg(int32_t handle);
+// The buffer argument of the fast pixel commands, which are registered without a thunk: the same, with
+// the error leaving the compiled code directly.
+[[noreturn, gnu::cold]] Canvas* badBufferDirect() noexcept;
 inline Canvas* fastBufferArg(int32_t handle) noexcept {
-  if (debugMode) [[unlikely]]
-    return checkedBufferArgDirect(handle);
-  return bufferArgUnchecked(handle);
+  if (!handle) return gfxState.currentBuffer;
+  Canvas* c = findBuffer(handle);
+  if (!c) [[unlikely]]
+    return badBufferDirect();
+  return c;
 }

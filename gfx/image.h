@@ -1,21 +1,25 @@
 // Images: the program's sprites. An image is one or more frames of equal size, each a registered canvas
-// of the display, with the handle and mask colour stored on every frame canvas. An image handle is the
-// Image's address; live images are listed in gfxState.images.
+// of the display, with the handle and mask colour stored on every frame canvas. An image handle is an id
+// of gfxState.images, the registry of live images.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "runtime/handle_registry.h"
+
 class Canvas;
 class Graphics;
 
-struct Image {
+struct Image : Handled {
   std::vector<Canvas*> frames;  // frame 0 first; never empty
 };
 
-// The image check of every image command: in debug mode raises "Image does not exist" for a handle
-// that is not a live image and "Image frame out of range" for a frame outside 0 .. frames − 1. Outside
-// debug mode the handle and frame are trusted. Returns the frame canvas.
+// The image check of every image command, in every mode: raises "Image does not exist" for a handle
+// that names no live image and "Image frame out of range" for a frame outside 0 .. frames − 1.
+// Returns the frame canvas.
 Canvas* verifyImage(int32_t handle, int32_t frame);
+// The live image a handle names (after the same check).
+Image& imageArg(int32_t handle);
 
 // Registers new frames as a live image (handles set per AutoMidHandle first). Returns its handle.
 int32_t registerImage(std::vector<Canvas*> frames);
@@ -24,8 +28,8 @@ void freeFrames(Graphics& g, const std::vector<Canvas*>& frames);
 // Sets the handle of a new frame: its middle when AutoMidHandle is on, else (0, 0).
 void setNewFrameHandle(Canvas& frame);
 
-// FreeImage: an image that is not live is ignored. A frame that is the current buffer sends the current
-// buffer back to the front buffer first.
+// FreeImage: an image that is not live is ignored (null too). A frame that is the current buffer sends the
+// current buffer back to the front buffer first.
 void freeImage(Image* image);
 
 // Makes the front buffer current when the current buffer is one of the image's frames.

@@ -5,13 +5,14 @@
 #include "gfx/image.h"
 #include "runtime/kr_error.h"
 
+Image& imageArg(int32_t handle) { return *gfxState.images.checked(handle, "Image does not exist"); }
+
+// A frame outside the image is refused in every mode too: reading past the frame list would crash.
 Canvas* verifyImage(int32_t handle, int32_t frame) {
-  Image* image = gfxState.images.checked(handle, "Image does not exist");
-  if (debugMode) {
-    if (frame < 0 || static_cast<size_t>(frame) >= image->frames.size())
-      raiseError("Image frame out of range");
-  }
-  return image->frames[static_cast<size_t>(frame)];
+  const std::vector<Canvas*>& frames = imageArg(handle).frames;
+  if (static_cast<uint32_t>(frame) >= frames.size()) [[unlikely]]
+    raiseError("Image frame out of range");
+  return frames[static_cast<size_t>(frame)];
 }
 
 void setNewFrameHandle(Canvas& frame) {
@@ -22,9 +23,15 @@ void setNewFrameHandle(Canvas& frame) {
 }
 
 int32_t registerImage(std::vector<Canvas*> frames) {
-  Image* image = new Image{std::move(frames)};
-  gfxState.images.add(image);
-  return pointerToHandle(image);
+  Image* image = new Image;
+  image->frames = std::move(frames);
+  try {
+    return gfxState.images.add(image);
+  } catch (const std::bad_alloc&) {
+    if (gfxState.graphics) freeFrames(*gfxState.graphics, image->frames);
+    delete image;
+    throw;
+  }
 }
 
 void freeFrames(Graphics& g, const std::vector<Canvas*>& frames) {

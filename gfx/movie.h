@@ -22,7 +22,7 @@ class MovieFrames {
   virtual Due takeDueFrame(Canvas& frame) = 0;
 };
 
-struct Movie {
+struct Movie : Handled {
   bool playing = true;  // 1 from opening until the stream stops delivering frames
   IRect frameRect;      // (0, 0, width, height): the source of every draw
   int width = 0, height = 0;

@@ -3,6 +3,8 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+
 #include "gfx/picture_channels.h"
 
 namespace {
@@ -45,12 +47,15 @@ bool pcxSound(const uint8_t* d, size_t size) {
 }
 
 // JPEG: the frame size from the first start-of-frame marker, found by walking the marker segments
-// before any decoding. A file that reaches its scan data, or its end, without one is refused.
+// before any decoding, the way the decoder reads markers. A file that reaches its scan data, or its
+// end, without one is refused.
 bool jpegSound(const uint8_t* d, size_t size) {
   if (size < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
   size_t at = 2;
   while (at + 4 <= size) {
-    if (d[at] != 0xFF) {  // stray bytes between segments: the decoder skips them too (with a warning)
+    // Stray bytes between segments (a damaged EXIF block running past its length, for one), and a
+    // 0xFF 0x00 pair among them, are no marker: the decoder skips them too, with a warning.
+    if (d[at] != 0xFF) {
       ++at;
       continue;
     }
@@ -59,16 +64,18 @@ bool jpegSound(const uint8_t* d, size_t size) {
       ++at;
       continue;
     }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
       at += 2;
       continue;
     }
     if (marker == 0xD9 || marker == 0xDA) return false;  // the end, or scan data, before any frame
     const size_t length = be16(d + at + 2);
-    if (length < 2 || length > size - at - 2) return false;
+    if (length > size - at - 2) return false;
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) return length >= 8 && pictureSizeAcceptable(be16(d + at + 7), be16(d + at + 5));
-    at += 2 + length;
+    // A length below 2 skips nothing beyond the length itself, as in the decoder (which refuses it
+    // where the segment matters, in its tables).
+    at += 2 + std::max<size_t>(length, 2);
   }
   return false;
 }

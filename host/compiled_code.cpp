@@ -4,6 +4,8 @@
 // it. Before the call, the landing point is set with sigsetjmp. A thunk that stopped a krEx, and the
 // handler of a hardware fault (SIGSEGV, SIGBUS, SIGILL, SIGFPE; stack overflow on an alternate signal
 // stack), jump back to it with siglongjmp; the fault is reported afterwards, outside signal context.
+// A fault inside the allocator cannot be left that way (see allocator_code.h): it ends the process at
+// once with its message on standard error and code 1.
 #include "host/compiled_code.h"
 
 #include <pthread.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/allocator_code.h"
 #include "runtime/error_sink.h"
 #include "runtime/guarded_call.h"
 #include "runtime/thunk.h"
@@ -90,18 +93,24 @@ int classifyFault(int sig, const siginfo_t* info) {
   }
 }
 
-void onFault(int sig, siginfo_t* info, void*) {
+// Gives the message on standard error and ends the process with code 1, from the signal handler.
+[[noreturn]] void endAtOnce(const char* message) {
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message, std::strlen(message));
+  written = write(STDERR_FILENO, "\n", 1);
+  _exit(1);
+}
+
+void onFault(int sig, siginfo_t* info, void* context) {
   if (faultReported) _exit(1);
   if (landingArmed && pthread_equal(pthread_self(), programThread)) {
     landingArmed = 0;
+    // Inside the allocator its lock may be held: reporting (which allocates) and ending the run (which
+    // frees) would wait on it for ever.
+    if (faultInsideAllocator(context)) endAtOnce(landingMessage(classifyFault(sig, info)));
     siglongjmp(landing, classifyFault(sig, info));
   }
-  if (runEnding && pthread_equal(pthread_self(), programThread)) {
-    const char* message = landingMessage(classifyFault(sig, info));
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message, std::strlen(message));
-    written = write(STDERR_FILENO, "\n", 1);
-    _exit(1);
-  }
+  if (runEnding && pthread_equal(pthread_self(), programThread))
+    endAtOnce(landingMessage(classifyFault(sig, info)));
   // Not ours to handle: restore the default action; returning makes the fault happen again.
   signal(sig, SIG_DFL);
 }
@@ -168,6 +177,7 @@ FaultHandlers::FaultHandlers() {
   }
   if (handlersInstalled) return;  // left in place by a run that faulted
   handlersInstalled = true;
+  noteAllocatorCode();
   altStackMemory = std::malloc(kAltStackSize);
   stack_t ss{};
   ss.ss_sp = altStackMemory;

@@ -2,12 +2,14 @@
 // stub debugger, which only speaks up to show a run-time error. Exits 1 after a run-time error, else 0.
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <string>
 
 #include "host/command_line.h"
 #include "host/linker.h"
 #include "host/quiet_debugger.h"
 #include "krandle/host.h"
+#include "platform/backends.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -30,6 +32,10 @@ int krandleStandaloneMain(int argc, char** argv) {
   void* self = dlopen(nullptr, RTLD_LAZY);
   runtime->setInstance(self);
   CodeEntry entry = linkModule();
+  if (noDisplayNamed()) {
+    std::fprintf(stderr, "%s\n", kNoDisplayAdvice);
+    return 1;
+  }
   std::string args = argumentString(commandLineFromArgv(argc, argv));
   StubDebugger debugger;
   runtime->execute(entry, args.c_str(), &debugger, false, 2);

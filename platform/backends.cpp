@@ -36,6 +36,18 @@ bool backendForcedNull(std::string_view subsystem) {
   return false;
 }
 
+bool noDisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return false;
+  }
+  return !backendForcedNull("video");
+}
+
+const char* const kNoDisplayAdvice =
+    "There is no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set). To run it "
+    "without one, set SDL_VIDEODRIVER=dummy (the game runs unseen), or start it under xvfb-run.";
+
 Backends chooseBackends(void (*log)(const std::string& line)) {
   Backends b;
   std::string reason = "forced";

@@ -31,3 +31,9 @@ Backends chooseBackends(void (*log)(const std::string& line));
 void releaseBackends(Backends& backends);
 // Whether KRANDLE_NULL_BACKENDS names `subsystem` (or says "all"): the run must use its null backend.
 bool backendForcedNull(std::string_view subsystem);
+// Whether the environment names no display at all (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER all
+// unset or empty) while the video is not forced null: a window could only fall back to the null video,
+// where the game would run unseen and nothing could end it from its window.
+bool noDisplayNamed();
+// What to tell the user then: that there is no display, and how to run without one.
+extern const char* const kNoDisplayAdvice;

@@ -92,9 +92,9 @@ class PlatformRuntime final : public ErrorSink {
   void closeFileSystem(FileSystem* f);
 
   // Timers.
-  Timer* createTimer(int hertz);  // null for hertz <= 0 or when no timer thread can start
-  void freeTimer(Timer* t);       // does nothing unless t is a live timer
-  bool isTimer(Timer* t) const;
+  Timer* createTimer(int hertz);           // null for hertz <= 0 or when no timer thread can start
+  void freeTimer(Timer* t);                // does nothing unless t is a live timer (null too)
+  Timer* findTimer(int32_t handle) const;  // the live timer a handle names, or null
 
   // System services.
   const char* commandLine() const { return arguments.c_str(); }

@@ -73,7 +73,12 @@ Timer* PlatformRuntime::createTimer(int hertz) {
   } catch (const std::system_error&) {
     return nullptr;  // no thread could be started
   }
-  timers.add(t);
+  try {
+    timers.add(t);
+  } catch (const std::bad_alloc&) {
+    delete t;
+    throw;
+  }
   return t;
 }
 
@@ -81,4 +86,4 @@ void PlatformRuntime::freeTimer(Timer* t) {
   if (timers.remove(t)) delete t;
 }
 
-bool PlatformRuntime::isTimer(Timer* t) const { return timers.contains(t); }
+Timer* PlatformRuntime::findTimer(int32_t handle) const { return timers.find(handle); }

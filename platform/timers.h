@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <mutex>
 
+#include "runtime/handle_registry.h"
+
 // Converts a frequency to the tick period in milliseconds: 1000 ÷ hertz, truncated (60 Hz gives 16 ms).
 // Frequencies above 1000 Hz would give 0 ms; they tick every millisecond, the fastest the clock counts.
 // Returns 0 for hertz ≤ 0, which has no period.
 int timerPeriodFor(int hertz);
 
-struct Timer {
+struct Timer : Handled {
   // Starts the ticking thread (with a small stack: a program may keep many timers in a 32-bit address
   // space). Throws std::system_error if no thread can be started.
   explicit Timer(int periodMs);

@@ -1,4 +1,4 @@
-// The Stream base and the set of live streams.
+// The Stream base and the registry of live streams.
 #include "runtime/stream.h"
 
 #include "runtime/handle_registry.h"
@@ -13,6 +13,6 @@ HandleRegistry<Stream>& liveStreams() {
 Stream::Stream() { liveStreams().add(this); }
 Stream::~Stream() { liveStreams().remove(this); }
 
-bool isLiveStream(const Stream* s) { return liveStreams().contains(s); }
+Stream* findStream(int32_t handle) { return liveStreams().find(handle); }
 
 Stream* streamArg(int32_t handle) { return liveStreams().checked(handle, "Stream does not exist"); }

@@ -1,14 +1,13 @@
 // The byte stream that files, TCP connections and UDP sockets share, and the set of live streams.
 //
-// A stream handle in the language is the Stream pointer itself as a 32-bit integer. Every Stream enters
-// the live set when it is constructed and leaves it when it is destroyed, so debug mode can tell a
-// live handle from a stale one.
+// A stream handle in the language is an id of the registry of live streams: every Stream gets one when
+// it is constructed and gives it up when it is destroyed, so a stale handle names nothing.
 #pragma once
 #include <cstdint>
 
 #include "runtime/handle_registry.h"
 
-class Stream {
+class Stream : public Handled {
  public:
   Stream();
   virtual ~Stream();
@@ -23,10 +22,21 @@ class Stream {
   virtual int avail() = 0;
   // 0 while more data may come; non-zero at the end or after a failure.
   virtual int eof() = 0;
+
+  // ReadLine and ReadString take their text in many reads. A stream whose reads wait counts one
+  // time-out for everything between beginText and endText, so the time-out bounds the whole call.
+  virtual void beginText() {}
+  virtual void endText() {}
+  // The most bytes one ReadLine or ReadString may take (0: no limit). Files have none; a network
+  // stream has one, so that a peer cannot make a program take all its memory.
+  virtual int textLimit() const { return 0; }
+  // A ReadString length beyond textLimit(): what follows cannot be found again, so the stream fails.
+  virtual void refuseText() {}
 };
 
-bool isLiveStream(const Stream* s);
+// The live stream a handle names, or null.
+Stream* findStream(int32_t handle);
 
-// The stream behind a handle argument. In debug mode a handle that is not a live stream is a run-time
-// error ("Stream does not exist"); otherwise the handle is trusted.
+// The stream behind a handle argument: a handle that names no live stream is the run-time error
+// "Stream does not exist", in every mode.
 Stream* streamArg(int32_t handle);

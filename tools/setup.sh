@@ -26,9 +26,10 @@ PKGS=(
   libavformat-dev:i386 libavcodec-dev:i386 libswscale-dev:i386 libswresample-dev:i386 libavutil-dev:i386
   # tests and benchmarks: host-side unit tests, the SDL_ttf baseline
   libgtest-dev:i386 libsdl2-ttf-dev:i386
-  # tests and demo: virtual display, window driving, screen grabs, fonts
-  xvfb xfonts-base xdotool x11-apps x11-utils imagemagick
-  fonts-liberation fonts-dejavu-core fonts-freefont-ttf
+  # tests and demo: virtual display, a window manager, window driving, screen grabs, fonts (those of
+  # Debian desktops: Liberation, DejaVu, and the ghostscript faces that `courier` resolves to there)
+  xvfb openbox xfonts-base xdotool x11-apps x11-utils imagemagick
+  fonts-liberation fonts-dejavu-core fonts-freefont-ttf fonts-urw-base35
   # audio tests: sox writes the OGG fixtures
   sox libsox-fmt-base
   # movie tests and benchmark: FFmpeg's encoders write the movie fixtures

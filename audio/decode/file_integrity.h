@@ -1,5 +1,5 @@
-// Cheap checks that a sound file is whole before it is decoded: a container that announces more bytes
-// than the file holds, or an Ogg stream without its last page, is cut short.
+// Cheap checks that a sound file is whole before it is decoded: a WAV or AIFF whose sound chunk runs past
+// the end of the file, or an Ogg stream without its last page, is cut short.
 #pragma once
 #include <string>
 

@@ -1,5 +1,6 @@
 // Tracker modules (MOD, S3M, XM, IT and the other formats libxmp reads), rendered as 44 100 Hz 16-bit
-// stereo. A song loops until it is stopped, as background music does.
+// stereo. A song loops until it is stopped, as background music does. libxmp refuses a module cut
+// inside its patterns and plays one cut inside its sample data with what is left of the samples.
 #include <xmp.h>
 
 #include "audio/decode/pcm_source.h"

@@ -29,8 +29,10 @@ class PcmSource {
   int rate = 44100;
 };
 
-// Decoding entry points, one per family of files. Each gives null (or false) for a file it cannot read
-// whole: a corrupt or truncated file never plays in part.
+// Decoding entry points, one per family of files. Each gives null (or false) for a damaged file and for
+// one cut short where the format shows it (file_integrity.h, midi_file.h; a sample that decodes to fewer
+// frames than announced). Streams of formats that do not show it (MP3, FLAC) and tracker modules cut
+// inside their sample data play what decodes.
 bool decodeSampleFile(const std::string& path, PcmBuffer& out);      // WAV, OGG, FLAC, MP3, .raw
 std::unique_ptr<PcmSource> openStreamFile(const std::string& path);  // the same, streamed
 std::unique_ptr<PcmSource> openModuleSong(const std::string& path);  // MOD, S3M, XM, IT

@@ -1,13 +1,17 @@
 // Samples and streams through libsndfile: WAV, AIFF, OGG/Vorbis, FLAC, MP3 where the library reads it,
-// and headerless `.raw` data (signed 8-bit mono at 44 100 Hz). A file that is cut short or corrupt is
-// refused whole, so that nothing of it plays.
+// and headerless `.raw` data (signed 8-bit mono at 44 100 Hz). A corrupt file is refused whole, so that
+// nothing of it plays, and so is a sample cut short; a stream of a format that does not show where it
+// ends (MP3, FLAC) plays what decodes.
 #include <sndfile.h>
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <vector>
 
 #include "audio/decode/file_integrity.h"
 #include "audio/decode/pcm_source.h"
@@ -40,16 +44,50 @@ SNDFILE* openSoundFile(const std::string& path, SF_INFO& info) {
   return sf_open(path.c_str(), SFM_READ, &info);
 }
 
+// Floating-point samples (32- and 64-bit WAV, AIFF-C, CAF...) run from -1.0 to 1.0. libsndfile hands them
+// out as 16-bit values unscaled (0.5 becomes 0) unless asked to scale, and then it scales by the file's
+// own peak, which changes the level and reads the whole file first. They are read as floats and scaled
+// here instead.
+bool holdsFloats(const SF_INFO& info) {
+  const int sub = info.format & SF_FORMAT_SUBMASK;
+  return sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
+}
+
+// Full scale maps to ±32767; louder values clip, and a value that is not a number is silence.
+void floatsToPcm16(const float* in, int16_t* out, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const float v = in[i] * 32767.0f;
+    if (v >= 32767.0f)
+      out[i] = 32767;
+    else if (v > -32768.0f)
+      out[i] = static_cast<int16_t>(std::lrint(v));
+    else
+      out[i] = v <= -32768.0f ? -32768 : 0;
+  }
+}
+
+// Reads up to `frames` frames as 16-bit values, through `scratch` for floating-point files. The scratch
+// buffer keeps its size between calls, so reading the same number of frames again allocates nothing.
+sf_count_t readPcm16(SNDFILE* f, bool floats, int channels, int16_t* out, sf_count_t frames,
+                     std::vector<float>& scratch) {
+  if (!floats) return sf_readf_short(f, out, frames);
+  const size_t values = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+  if (scratch.size() < values) scratch.resize(values);
+  const sf_count_t n = sf_readf_float(f, scratch.data(), frames);
+  if (n > 0) floatsToPcm16(scratch.data(), out, static_cast<size_t>(n) * static_cast<size_t>(channels));
+  return n;
+}
+
 class SndfileSource : public PcmSource {
  public:
   SndfileSource(SNDFILE* f, const SF_INFO& info)
-      : file_(f), frames_(info.frames == SF_COUNT_MAX ? -1 : info.frames) {
+      : file_(f), frames_(info.frames == SF_COUNT_MAX ? -1 : info.frames), floats_(holdsFloats(info)) {
     channels = info.channels;
     rate = info.samplerate;
   }
   ~SndfileSource() override { sf_close(file_); }
   int read(int16_t* out, int frames) override {
-    sf_count_t n = sf_readf_short(file_, out, frames);
+    const sf_count_t n = readPcm16(file_, floats_, channels, out, frames, scratch_);
     return n > 0 ? static_cast<int>(n) : 0;
   }
   bool rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
@@ -58,6 +96,8 @@ class SndfileSource : public PcmSource {
  private:
   SNDFILE* file_;
   int64_t frames_;
+  bool floats_;
+  std::vector<float> scratch_;
 };
 
 }  // namespace
@@ -76,16 +116,25 @@ bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
   bool ok = false;
   if (info.frames > 0 && (!known || info.frames <= maxFrames)) {
     try {
-      // The declared length is believed up to 4 Mi values (8 MiB, about 48 s of 44.1 kHz stereo);
-      // beyond that the memory grows as the data decodes.
-      if (known) out.frames.reserve(static_cast<size_t>(std::min<int64_t>(info.frames * channels, 1 << 22)));
+      // The declared length is believed as far as the file could hold it: 32 values per byte of file
+      // (compressed sound at a low bit rate), or 4 Mi values (8 MiB, about 48 s of 44.1 kHz stereo)
+      // for a small file. Beyond that the memory grows as the data decodes. A long song is then
+      // decoded straight into memory of its final size, without copies as it grows.
+      std::error_code error;
+      const uintmax_t fileBytes = std::filesystem::file_size(path, error);
+      const int64_t believed = std::max<int64_t>(
+          1 << 22, error ? 0 : static_cast<int64_t>(std::min<uintmax_t>(fileBytes, 1u << 30)) * 32);
+      if (known) out.frames.reserve(static_cast<size_t>(std::min(info.frames * channels, believed)));
       constexpr int64_t kChunkFrames = 4096;
       const int64_t limit = known ? info.frames : maxFrames + 1;
+      const bool floats = holdsFloats(info);
+      std::vector<float> scratch;
       int64_t done = 0;
       while (done < limit) {
         const int64_t want = std::min(kChunkFrames, limit - done);
         out.frames.resize(static_cast<size_t>((done + want) * channels));
-        const sf_count_t n = sf_readf_short(f, out.frames.data() + done * channels, want);
+        const sf_count_t n =
+            readPcm16(f, floats, info.channels, out.frames.data() + done * channels, want, scratch);
         if (n <= 0) break;
         done += n;
       }

@@ -5,11 +5,11 @@
 // live sound is ignored (0 from PlaySound). Channel handles are never an error: anything that is not a
 // channel the driver handed out is ignored, and ChannelPlaying gives 0 for it.
 #include "audio/audio_driver.h"
-#include "runtime/stream.h"
 #include "core/strings.h"
 #include "platform/platform_runtime.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
+#include "runtime/stream.h"
 
 namespace {
 
@@ -17,25 +17,21 @@ AudioDriver* driver = nullptr;
 
 // The live sound behind `handle`, or null (after the debug-mode error) when there is none.
 Sound* soundArg(int32_t handle) {
-  Sound* s = handleToPointer<Sound>(handle);
-  if (driver && driver->soundExists(s)) return s;
+  if (Sound* s = driver ? driver->findSound(handle) : nullptr) return s;
   if (debugMode) raiseError("Sound does not exist");
   return nullptr;
 }
 
-Channel* channelArg(int32_t handle) {
-  Channel* c = handleToPointer<Channel>(handle);
-  return handle && driver && driver->isChannel(c) ? c : nullptr;
-}
+Channel* channelArg(int32_t handle) { return driver ? driver->findChannel(handle) : nullptr; }
 
 int32_t loadSound(StringObject* filename) {
   std::string name(view(filename));
   releaseString(filename);
-  return driver ? pointerToHandle(driver->loadSound(name)) : 0;
+  return driver ? handleOf(driver->loadSound(name)) : 0;
 }
 
 void freeSound(int32_t sound) {
-  if (driver) driver->freeSound(handleToPointer<Sound>(sound));
+  if (driver) driver->freeSound(driver->findSound(sound));
 }
 
 void loopSound(int32_t sound) {
@@ -57,17 +53,17 @@ void soundPan(int32_t sound, float pan) {
 int32_t playSound(int32_t sound) {
   if (!sound) return 0;
   Sound* s = soundArg(sound);
-  return s ? pointerToHandle(s->play()) : 0;
+  return s ? handleOf(s->play()) : 0;
 }
 
 int32_t playMusic(StringObject* midifile) {
   std::string name(view(midifile));
   releaseString(midifile);
-  return driver ? pointerToHandle(driver->playMusic(name)) : 0;
+  return driver ? handleOf(driver->playMusic(name)) : 0;
 }
 
 int32_t playCDTrack(int32_t track, int32_t mode) {
-  return driver ? pointerToHandle(driver->playCDTrack(track, mode)) : 0;
+  return driver ? handleOf(driver->playCDTrack(track, mode)) : 0;
 }
 
 void stopChannel(int32_t channel) {

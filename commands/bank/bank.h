@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-struct Bank {
+#include "runtime/handle_registry.h"
+
+struct Bank : Handled {
   uint8_t* data = nullptr;
   int32_t size = 0;
   int32_t capacity = 0;
@@ -25,3 +27,6 @@ struct Bank {
     return offset >= 0 && count >= 0 && count <= size && offset <= size - count;
   }
 };
+
+// The live banks: a bank handle is an id of this registry (commands/bank/bank_module.cpp).
+extern __attribute__((visibility("hidden"))) HandleRegistry<Bank> liveBanks;

@@ -17,12 +17,13 @@ bool fits(const Bank* b, int32_t offset) {
   return offset >= 0 && offset <= b->size - static_cast<int32_t>(sizeof(T));
 }
 
-// Outside debug mode the access itself; in debug mode the checked form, as a tail call.
+// Outside debug mode the access itself; in debug mode, and for a handle that names no bank, the checked
+// form, as a tail call.
 template <typename T, typename R, R (*checked)(int32_t, int32_t) noexcept>
 R peek(int32_t bank, int32_t offset) {
-  if (debugMode) [[unlikely]]
+  const Bank* b = liveBanks.find(bank);
+  if (debugMode || !b) [[unlikely]]
     return checked(bank, offset);
-  const Bank* b = handleToPointer<Bank>(bank);
   T value{};
   if (fits<T>(b, offset)) std::memcpy(&value, b->data + offset, sizeof(T));
   return value;
@@ -30,9 +31,9 @@ R peek(int32_t bank, int32_t offset) {
 
 template <typename T, typename V, void (*checked)(int32_t, int32_t, V) noexcept>
 void poke(int32_t bank, int32_t offset, V value) {
-  if (debugMode) [[unlikely]]
+  Bank* b = liveBanks.find(bank);
+  if (debugMode || !b) [[unlikely]]
     return checked(bank, offset, value);
-  Bank* b = handleToPointer<Bank>(bank);
   T stored = static_cast<T>(value);
   if (fits<T>(b, offset)) std::memcpy(b->data + offset, &stored, sizeof(T));
 }

@@ -2,9 +2,10 @@
 //
 // Compiled code calls them directly (they are noexcept, so no thunk stands between). Their fast path
 // lives in its own file, built without stack realignment, so that it needs no stack frame at all; in
-// debug mode it hands over, as a tail call, to the checked form of the same command, which checks the
-// handle and the range and leaves the compiled code with the run-time error when either is wrong.
-// Outside debug mode an access outside the bank is refused: a Peek gives 0, a Poke does nothing.
+// debug mode, and for a handle that names no bank in every mode, it hands over, as a tail call, to the
+// checked form of the same command, which checks the handle and the range and leaves the compiled code
+// with the run-time error when either is wrong. Outside debug mode an access outside the bank is
+// refused: a Peek gives 0, a Poke does nothing.
 #pragma once
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 //
 // Every access is bounded by the bank: in debug mode a range outside it (a negative offset or count
 // included) is the run-time error "Offset out of range"; outside debug mode such an access is refused
-// (a Peek gives 0, a Poke or copy does nothing, ReadBytes and WriteBytes move 0 bytes). Handles are
-// checked in debug mode only.
+// (a Peek gives 0, a Poke or copy does nothing, ReadBytes and WriteBytes move 0 bytes). A handle that
+// names no live bank is the run-time error "krBank does not exist" in every mode; FreeBank ignores it.
 //
 // Peek and Poke are the hottest bank commands: their fast paths are in bank_access.cpp, registered
 // without a thunk (noexcept); their checked forms here report debug-mode errors by leaving the
@@ -19,9 +19,9 @@
 #include "runtime/modules.h"
 #include "runtime/stream.h"
 
-namespace {
-
 HandleRegistry<Bank> liveBanks;
+
+namespace {
 
 Bank* bankArg(int32_t handle) { return liveBanks.checked(handle, "krBank does not exist"); }
 
@@ -33,10 +33,11 @@ Bank* rangeArg(int32_t handle, int32_t offset, int32_t count) {
   return nullptr;
 }
 
-// The address of `width` bytes at `offset` after the debug-mode checks.
+// The address of `width` bytes at `offset` after the checks of the checked forms, which the fast paths
+// call in debug mode and for a handle that names no bank.
 uint8_t* checkedAccess(int32_t handle, int32_t offset, int32_t width) noexcept {
-  Bank* b = handleToPointer<Bank>(handle);
-  if (!liveBanks.contains(b)) raiseErrorDirect("krBank does not exist");
+  Bank* b = liveBanks.find(handle);
+  if (!b) raiseErrorDirect("krBank does not exist");
   if (!b->contains(offset, width)) raiseErrorDirect("Offset out of range");
   return b->data + offset;
 }
@@ -55,12 +56,17 @@ void checkedPoke(int32_t bank, int32_t offset, T value) noexcept {
 
 int32_t createBank(int32_t size) {
   Bank* b = new Bank(size);
-  liveBanks.add(b);
-  return pointerToHandle(b);
+  try {
+    return liveBanks.add(b);
+  } catch (...) {
+    delete b;
+    throw;
+  }
 }
 
+// A handle that names no live bank is ignored, in every mode.
 void freeBank(int32_t handle) {
-  Bank* b = handleToPointer<Bank>(handle);
+  Bank* b = liveBanks.find(handle);
   if (liveBanks.remove(b)) delete b;
 }
 

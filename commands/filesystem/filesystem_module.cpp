@@ -1,23 +1,31 @@
 // The filesystem module: file streams, positions, directory scans and path operations.
+#include <set>
+
 #include "core/strings.h"
 #include "files/file_stream.h"
 #include "files/file_system.h"
 #include "files/path_resolve.h"
 #include "platform/platform_runtime.h"
-#include "runtime/handle_registry.h"
 #include "runtime/kr_error.h"
 #include "runtime/modules.h"
+#include "runtime/stream.h"
 
 namespace {
 
 FileSystem* fileSystem = nullptr;
-HandleRegistry<FileStream> openFiles;
+// The files the program opened; their handles are stream handles.
+std::set<FileStream*> openFiles;
 
-FileStream* fileArg(int32_t handle) { return openFiles.checked(handle, "File does not exist"); }
+// Every live file stream is one of openFiles: the program's files are the only ones made.
+FileStream* fileArg(int32_t handle) {
+  FileStream* f = dynamic_cast<FileStream*>(findStream(handle));
+  if (!f) raiseError("File does not exist");
+  return f;
+}
 
 Directory* dirArg(int32_t handle) {
-  Directory* d = handleToPointer<Directory>(handle);
-  if (debugMode && !fileSystem->verifyDir(d)) raiseError("Directory does not exist");
+  Directory* d = fileSystem->findDir(handle);
+  if (!d) raiseError("Directory does not exist");
   return d;
 }
 
@@ -29,19 +37,18 @@ int32_t openFile(StringObject* filename, FileStream::Mode mode) {
   if (name.view().empty() || !usable(name)) return 0;
   FileStream* f = fileSystem->openFile(name.view(), mode);
   if (!f) return 0;
-  openFiles.add(f);
-  return pointerToHandle(f);
+  openFiles.insert(f);
+  return f->handleId;
 }
 
 int32_t openFileCommand(StringObject* filename) { return openFile(filename, FileStream::Mode::Update); }
 int32_t readFile(StringObject* filename) { return openFile(filename, FileStream::Mode::Read); }
 int32_t writeFile(StringObject* filename) { return openFile(filename, FileStream::Mode::Write); }
 
-// A handle that is no longer open (a second CloseFile) is ignored outside debug mode rather than
-// freed twice.
+// A handle that is no longer open (a second CloseFile) is ignored outside debug mode.
 void closeFile(int32_t handle) {
-  FileStream* f = handleToPointer<FileStream>(handle);
-  if (openFiles.remove(f))
+  FileStream* f = dynamic_cast<FileStream*>(findStream(handle));
+  if (f && openFiles.erase(f))
     delete f;
   else if (debugMode)
     raiseError("File does not exist");
@@ -52,10 +59,11 @@ int32_t seekFile(int32_t handle, int32_t pos) { return static_cast<int32_t>(file
 
 int32_t readDir(StringObject* dirname) {
   StrArg name(dirname);
-  return usable(name) ? pointerToHandle(fileSystem->openDir(name.view())) : 0;
+  return usable(name) ? handleOf(fileSystem->openDir(name.view())) : 0;
 }
 
-void closeDir(int32_t handle) { fileSystem->closeDir(handleToPointer<Directory>(handle)); }
+// A handle that names no open directory is ignored.
+void closeDir(int32_t handle) { fileSystem->closeDir(fileSystem->findDir(handle)); }
 
 StringObject* nextFile(int32_t handle) { return newString(dirArg(handle)->nextEntry()); }
 
@@ -125,7 +133,8 @@ bool filesystem_create() {
 
 // Closing every file the program left open writes out what it still buffered.
 void filesystem_destroy() {
-  openFiles.clear([](FileStream* f) { delete f; });
+  for (FileStream* f : openFiles) delete f;
+  openFiles.clear();
   currentPlatform->closeFileSystem(fileSystem);
   fileSystem = nullptr;
 }

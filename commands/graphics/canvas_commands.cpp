@@ -34,7 +34,7 @@ void copyPixel(int32_t sx, int32_t sy, int32_t source, int32_t dx, int32_t dy, i
   if (s && d) d->copyPixel(dx, dy, *s, sx, sy);
 }
 
-// Cannot fail outside debug mode: registered without a thunk.
+// Registered without a thunk: a bad buffer leaves the compiled code directly.
 void copyPixelFast(int32_t sx, int32_t sy, int32_t source, int32_t dx, int32_t dy, int32_t dest) noexcept {
   Canvas* s = fastBufferArg(source);
   Canvas* d = fastBufferArg(dest);

@@ -95,8 +95,8 @@ void endGraphics() {
   replaceDisplay(400, 300, 0, 0, 1, false);
 }
 
-int32_t frontBuffer() { return gfxState.graphics ? pointerToHandle(gfxState.graphics->frontBuffer) : 0; }
-int32_t backBuffer() { return gfxState.graphics ? pointerToHandle(gfxState.graphics->backBuffer) : 0; }
+int32_t frontBuffer() { return gfxState.graphics ? gfxState.graphics->frontBuffer->handleId : 0; }
+int32_t backBuffer() { return gfxState.graphics ? gfxState.graphics->backBuffer->handleId : 0; }
 
 int32_t scanLine() { return gfxState.graphics ? gfxState.graphics->scanLine() : 0; }
 
@@ -114,17 +114,15 @@ int32_t graphicsWidth() { return gfxState.graphics ? gfxState.graphics->frontBuf
 int32_t graphicsHeight() { return gfxState.graphics ? gfxState.graphics->frontBuffer->height() : 0; }
 int32_t graphicsDepth() { return gfxState.graphics ? gfxState.graphics->frontBuffer->format.depth : 0; }
 
-// SetBuffer takes a real buffer: 0 is refused in debug mode like any other non-buffer, and ignored
-// otherwise (there is no "no buffer" to draw on).
+// SetBuffer takes a real buffer: 0 is refused like any other handle that names no buffer (there is no
+// "no buffer" to draw on).
 void setBuffer(int32_t buffer) {
-  if (!buffer) {
-    if (debugMode) raiseError("Buffer does not exist");
-    return;
-  }
-  if (Canvas* c = bufferArg(buffer)) selectBuffer(c);
+  Canvas* c = findBuffer(buffer);
+  if (!c) raiseError("Buffer does not exist");
+  selectBuffer(c);
 }
 
-int32_t graphicsBuffer() { return pointerToHandle(gfxState.currentBuffer); }
+int32_t graphicsBuffer() { return handleOf(gfxState.currentBuffer); }
 
 }  // namespace
 

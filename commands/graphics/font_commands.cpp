@@ -9,9 +9,10 @@
 
 namespace {
 
+// A handle that names no font of the current display is an error in every mode.
 Font* fontArg(int32_t handle) {
-  Font* f = handleToPointer<Font>(handle);
-  if (debugMode && !(gfxState.graphics && isFont(*gfxState.graphics, f))) raiseError("Font does not exist");
+  Font* f = gfxState.graphics ? gfxState.graphics->fonts.find(handle) : nullptr;
+  if (!f) raiseError("Font does not exist");
   return f;
 }
 
@@ -19,7 +20,7 @@ int32_t loadFontCommand(StringObject* name, int32_t height, int32_t bold, int32_
   StrArg n(name);
   if (!gfxState.graphics) return 0;
   int style = (bold ? kFontBold : 0) | (italic ? kFontItalic : 0) | (underline ? kFontUnderline : 0);
-  return pointerToHandle(loadFont(*gfxState.graphics, n.view(), height, style));
+  return handleOf(loadFont(*gfxState.graphics, n.view(), height, style));
 }
 
 void setFont(int32_t handle) {
@@ -31,7 +32,6 @@ void setFont(int32_t handle) {
 void freeFontCommand(int32_t handle) {
   Font* f = fontArg(handle);
   Graphics* g = gfxState.graphics;
-  if (!g || !isFont(*g, f)) return;
   if (f == gfxState.currentFont) {
     gfxState.currentFont = g->defaultFont;
     if (gfxState.currentBuffer) gfxState.currentBuffer->font = g->defaultFont;

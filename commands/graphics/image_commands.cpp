@@ -10,11 +10,8 @@
 
 namespace {
 
-// Every frame of the image (after the frame-0 check of the commands without a frame argument).
-const std::vector<Canvas*>& framesOf(int32_t image) {
-  verifyImage(image, 0);
-  return handleToPointer<Image>(image)->frames;
-}
+// Every frame of the image.
+const std::vector<Canvas*>& framesOf(int32_t image) { return imageArg(image).frames; }
 
 int32_t loadImage(StringObject* file) {
   StrArg name(file);
@@ -49,13 +46,14 @@ int32_t createImage(int32_t width, int32_t height, int32_t count) {
 }
 
 int32_t copyImage(int32_t image) {
-  verifyImage(image, 0);
+  const Image& source = imageArg(image);
   if (!gfxState.graphics) return 0;
-  std::vector<Canvas*> frames = copyFrames(*gfxState.graphics, *handleToPointer<Image>(image));
+  std::vector<Canvas*> frames = copyFrames(*gfxState.graphics, source);
   return frames.empty() ? 0 : registerImage(std::move(frames));
 }
 
-void freeImageCommand(int32_t image) { freeImage(handleToPointer<Image>(image)); }
+// A handle that names no live image is ignored, in every mode.
+void freeImageCommand(int32_t image) { freeImage(gfxState.images.find(image)); }
 
 int32_t saveImage(int32_t image, StringObject* file, int32_t frame) {
   StrArg name(file);
@@ -68,7 +66,7 @@ void grabImage(int32_t image, int32_t x, int32_t y, int32_t frame) {
   if (gfxState.currentBuffer) grabIntoFrame(*c, *gfxState.currentBuffer, x, y);
 }
 
-int32_t imageBuffer(int32_t image, int32_t frame) { return pointerToHandle(verifyImage(image, frame)); }
+int32_t imageBuffer(int32_t image, int32_t frame) { return verifyImage(image, frame)->handleId; }
 
 void drawFrame(int32_t image, int32_t x, int32_t y, int32_t frame, bool solid) {
   Canvas* c = verifyImage(image, frame);

@@ -13,8 +13,7 @@
 namespace {
 
 Movie* liveMovie(int32_t handle) {
-  Movie* m = handleToPointer<Movie>(handle);
-  return gfxState.graphics && gfxState.graphics->movies.contains(m) ? m : nullptr;
+  return gfxState.graphics ? gfxState.graphics->movies.find(handle) : nullptr;
 }
 
 // The audio driver while the run has one: a movie's sound track plays through it.
@@ -28,7 +27,7 @@ int32_t openMovie(StringObject* file) {
   if (n.empty() || n.find('\0') != std::string_view::npos) return 0;
   std::unique_ptr<MovieFrames> frames =
       currentPlatform->backends.movies->open(resolvePath(n), g->format, runAudio);
-  return pointerToHandle(createMovie(*g, std::move(frames)));
+  return handleOf(createMovie(*g, std::move(frames)));
 }
 
 int32_t drawMovieCommand(int32_t handle, int32_t x, int32_t y, int32_t w, int32_t h) {

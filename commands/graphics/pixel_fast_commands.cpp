@@ -1,9 +1,9 @@
 // ReadPixelFast and WritePixelFast: raw pixel access at surface coordinates, called once per pixel.
 //
-// Outside debug mode they cannot fail, so they are noexcept and compiled code calls them directly,
-// without a thunk; in debug mode a bad buffer leaves the compiled code directly. This file is built
-// without stack realignment: the calls they make (the debug-mode check, the format's plot or point
-// routine for the uncommon layouts) realign for themselves where they need to.
+// They are noexcept and compiled code calls them directly, without a thunk; a buffer handle that names
+// no canvas leaves the compiled code directly with its error. This file is built without stack
+// realignment: the calls they make (the error, the format's plot or point routine for the uncommon
+// layouts) realign for themselves where they need to.
 #include "commands/graphics/graphics_parts.h"
 #include "gfx/graphics_state.h"
 

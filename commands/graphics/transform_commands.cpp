@@ -11,10 +11,10 @@ namespace {
 
 // Applies x' = a·x + c·y, y' = b·x + d·y to every frame of the image.
 void transform(int32_t image, float a, float b, float c, float d) {
-  verifyImage(image, 0);
+  Image& target = imageArg(image);
   if (!gfxState.graphics) return;
   const float m[4] = {a, c, b, d};
-  transformImage(*gfxState.graphics, *handleToPointer<Image>(image), m, gfxState.tformFilter);
+  transformImage(*gfxState.graphics, target, m, gfxState.tformFilter);
 }
 
 void tFormImage(int32_t image, float a, float b, float c, float d) { transform(image, a, b, c, d); }

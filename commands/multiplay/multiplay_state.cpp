@@ -9,22 +9,21 @@
 MultiplayState multiplay;
 
 NetPlayer* findNetPlayer(uint32_t id) {
-  if (multiplay.index.empty())
-    for (NetPlayer& p : multiplay.players) multiplay.index[p.id] = &p;
   auto it = multiplay.index.find(id);
-  return it == multiplay.index.end() ? nullptr : it->second;
+  return it == multiplay.index.end() ? nullptr : &*it->second;
 }
 
 void addNetPlayer(uint32_t id, std::string name, bool remote) {
-  multiplay.players.push_back({id, std::move(name), remote});
+  multiplay.index[id] = multiplay.players.insert(multiplay.players.end(), {id, std::move(name), remote});
   if (remote) multiplay.pendingJoins.push_back(id);
-  multiplay.index.clear();
 }
 
 void removeNetPlayer(uint32_t id) {
-  multiplay.players.remove_if([&](const NetPlayer& p) { return p.id == id; });
-  std::erase(multiplay.pendingJoins, id);
-  multiplay.index.clear();
+  auto it = multiplay.index.find(id);
+  if (it == multiplay.index.end()) return;
+  if (it->second->remote) std::erase(multiplay.pendingJoins, id);
+  multiplay.players.erase(it->second);
+  multiplay.index.erase(it);
 }
 
 void clearNetPlayers() {

@@ -36,9 +36,11 @@ struct GrowingBuffer {
 struct MultiplayState {
   std::unique_ptr<net::SessionService> session;  // non-null while a game is started
   bool host = false;
-  std::list<NetPlayer> players;                    // in the order first seen
-  std::deque<uint32_t> pendingJoins;               // remote players not yet reported as type 100
-  std::unordered_map<uint32_t, NetPlayer*> index;  // dropped on every change, rebuilt on lookup
+  std::list<NetPlayer> players;       // in the order first seen
+  std::deque<uint32_t> pendingJoins;  // remote players not yet reported as type 100
+  // Every player by id, kept up to date with each change: a session of many players costs one
+  // lookup per message, not a rebuild after each join.
+  std::unordered_map<uint32_t, std::list<NetPlayer>::iterator> index;
   int32_t msgType = 0, msgFrom = 0, msgTo = 0;
   std::string msgData;
   GrowingBuffer sendBuffer, receiveBuffer;

@@ -1,5 +1,5 @@
-// The sockets module: the binding of the network commands. Arguments are checked here (handles and the
-// host index in debug mode), strings released here; the objects live in net/sockets/.
+// The sockets module: the binding of the network commands. Arguments are checked here (handles in every
+// mode, the host index in debug mode), strings released here; the objects live in net/sockets/.
 #include <cstdio>
 #include <memory>
 
@@ -22,20 +22,20 @@ void pumpEvents() {
 }
 
 UdpStream* udpArg(int32_t handle) {
-  UdpStream* s = handleToPointer<UdpStream>(handle);
-  if (debugMode && !sockets->isUdp(s)) raiseError("UDP Stream does not exist");
+  UdpStream* s = sockets->findUdp(handle);
+  if (!s) raiseError("UDP Stream does not exist");
   return s;
 }
 
 TcpStream* tcpArg(int32_t handle) {
-  TcpStream* s = handleToPointer<TcpStream>(handle);
-  if (debugMode && !sockets->isTcp(s)) raiseError("TCP Stream does not exist");
+  TcpStream* s = sockets->findTcp(handle);
+  if (!s) raiseError("TCP Stream does not exist");
   return s;
 }
 
 TcpServer* serverArg(int32_t handle) {
-  TcpServer* s = handleToPointer<TcpServer>(handle);
-  if (debugMode && !sockets->isServer(s)) raiseError("TCP Server does not exist");
+  TcpServer* s = sockets->findServer(handle);
+  if (!s) raiseError("TCP Server does not exist");
   return s;
 }
 
@@ -61,7 +61,7 @@ int32_t hostIP(int32_t index) {
   return static_cast<int32_t>(found[static_cast<size_t>(index) - 1]);
 }
 
-int32_t createUDPStream(int32_t port) { return pointerToHandle(sockets->createUdp(port)); }
+int32_t createUDPStream(int32_t port) { return handleOf(sockets->createUdp(port)); }
 
 void closeUDPStream(int32_t handle) {
   UdpStream* s = udpArg(handle);
@@ -82,19 +82,19 @@ void udpTimeouts(int32_t recvTimeout) { sockets->timeouts().udpRecvTimeout = rec
 
 int32_t openTCPStream(StringObject* server, int32_t serverPort, int32_t localPort) {
   StrArg name(server);
-  return pointerToHandle(sockets->openTcp(name.view(), serverPort, localPort));
+  return handleOf(sockets->openTcp(name.view(), serverPort, localPort));
 }
 
 void closeTCPStream(int32_t handle) { sockets->close(tcpArg(handle)); }
 
-int32_t createTCPServer(int32_t port) { return pointerToHandle(sockets->createServer(port)); }
+int32_t createTCPServer(int32_t port) { return handleOf(sockets->createServer(port)); }
 
 void closeTCPServer(int32_t handle) { sockets->close(serverArg(handle)); }
 
 int32_t acceptTCPStream(int32_t handle) {
   TcpServer* server = serverArg(handle);
   pumpEvents();
-  return pointerToHandle(sockets->accept(server));
+  return handleOf(sockets->accept(server));
 }
 
 int32_t tcpStreamIP(int32_t handle) { return static_cast<int32_t>(tcpArg(handle)->remote().ip); }

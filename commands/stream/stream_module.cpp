@@ -32,14 +32,32 @@ int32_t readShort(int32_t stream) { return readValue<int32_t>(stream, 2); }
 int32_t readInt(int32_t stream) { return readValue<int32_t>(stream, 4); }
 float readFloat(int32_t stream) { return readValue<float>(stream, 4); }
 
+// Brackets one ReadLine or ReadString, so that a network stream's time-out covers the whole call.
+class TextRead {
+ public:
+  explicit TextRead(Stream* s) : s_(s) { s_->beginText(); }
+  ~TextRead() { s_->endText(); }
+  TextRead(const TextRead&) = delete;
+  TextRead& operator=(const TextRead&) = delete;
+
+ private:
+  Stream* s_;
+};
+
 // A length-prefixed string. The body is read in chunks into the growing result, so a hostile prefix
 // (beyond the data, beyond memory) costs only what actually arrives. A negative length or a prefix cut
-// short gives the empty string; a body cut short gives the bytes that did arrive.
+// short gives the empty string; a body cut short gives the bytes that did arrive. A length beyond the
+// stream's text limit gives the empty string and fails the stream.
 StringObject* readString(int32_t stream) {
   Stream* s = streamArg(stream);
+  TextRead call(s);
   StringObject* result = newString();
   int32_t length = 0;
   if (s->read(&length, 4) != 4 || length <= 0) return result;
+  if (s->textLimit() > 0 && length > s->textLimit()) {
+    s->refuseText();
+    return result;
+  }
   char chunk[4096];
   int32_t remaining = length;
   while (remaining > 0) {
@@ -52,14 +70,18 @@ StringObject* readString(int32_t stream) {
   return result;
 }
 
-// The bytes up to the next LF (consumed, not kept); every CR is dropped.
+// The bytes up to the next LF (consumed, not kept); every CR is dropped. From a stream with a text
+// limit one call takes at most that many bytes: of a longer line it gives the first ones, and the next
+// ReadLine goes on from there.
 StringObject* readLine(int32_t stream) {
   Stream* s = streamArg(stream);
+  TextRead call(s);
   StringObject* result = newString();
+  const int64_t limit = s->textLimit() > 0 ? s->textLimit() : INT64_MAX;
   char chunk[256];
   size_t used = 0;
   char c;
-  while (s->read(&c, 1) == 1 && c != '\n') {
+  for (int64_t taken = 0; taken < limit && s->read(&c, 1) == 1 && c != '\n'; ++taken) {
     if (c == '\r') continue;
     chunk[used++] = c;
     if (used == sizeof chunk) {

@@ -87,20 +87,21 @@ void setEnv(StringObject* name, StringObject* value) {
 // CreateTimer(0) is a division by zero, reported as such. A negative frequency makes no timer (0).
 int32_t createTimer(int32_t hertz) {
   if (hertz == 0) raiseError("Integer divide by zero");
-  return static_cast<int32_t>(symAddress(currentPlatform->createTimer(hertz)));
+  return handleOf(currentPlatform->createTimer(hertz));
 }
 
 // A handle that is no live timer (0, freed, or any other number) would never tick: instead of waiting
 // forever or touching freed memory the program gets an error.
 int32_t waitTimer(int32_t handle) {
-  Timer* t = handleToPointer<Timer>(handle);
-  if (!currentPlatform->isTimer(t)) raiseError("Timer does not exist");
+  Timer* t = currentPlatform->findTimer(handle);
+  if (!t) raiseError("Timer does not exist");
   int32_t ticks = t->waitTick();
   pollOrEnd();
   return ticks;
 }
 
-void freeTimer(int32_t handle) { currentPlatform->freeTimer(handleToPointer<Timer>(handle)); }
+// A handle that names no live timer is ignored.
+void freeTimer(int32_t handle) { currentPlatform->freeTimer(currentPlatform->findTimer(handle)); }
 
 void debugLog(StringObject* text) {
   StrArg t(text);

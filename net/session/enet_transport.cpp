@@ -10,8 +10,12 @@
 namespace net {
 namespace {
 
-constexpr size_t kMaxLinks = kMaxPeers + 16;  // members plus joiners still being identified
-constexpr enet_uint32 kGoodbye = 1;           // disconnect data of a goodbye; a time-out carries 0
+// Links ENet lets in from one address: every other member of a session may run on one machine, with
+// joiners still being identified besides. As many places again are kept for other addresses, so that
+// one client opening links without end cannot take them all.
+constexpr size_t kMaxLinksPerAddress = kMaxPeers + 16;
+constexpr size_t kMaxLinks = 2 * kMaxLinksPerAddress;
+constexpr enet_uint32 kGoodbye = 1;  // disconnect data of a goodbye; a time-out carries 0
 
 // ENet hands intercepted datagrams to a plain function: the transport servicing its host on this
 // thread is the one they belong to.
@@ -64,6 +68,7 @@ bool EnetTransport::open(uint16_t first, uint16_t count) {
     host_ = enet_host_create(&a, kMaxLinks, 2, 0, 0);
   }
   if (!host_) return false;
+  host_->duplicatePeers = kMaxLinksPerAddress;
   ENetAddress bound;
   if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
   host_->intercept = interceptHook;

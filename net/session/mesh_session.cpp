@@ -152,8 +152,7 @@ bool MeshSession::joinAt(Endpoint at, uint64_t instance) {
       return true;
     });
     // Players known at the start are reported in a fixed order: by member, then as created.
-    std::stable_sort(players_.begin(), players_.end(),
-                     [](const Player& a, const Player& b) { return a.id < b.id; });
+    players_.sort([](const Player& a, const Player& b) { return a.id < b.id; });
     return true;
   }
   lock.unlock();
@@ -172,6 +171,8 @@ void MeshSession::close() {
   linkPeer_.clear();
   pending_.clear();
   players_.clear();
+  playerIndex_.clear();
+  localPlayers_ = 0;
   events_.clear();
   queuedBytes_ = 0;
   found_.clear();
@@ -180,15 +181,14 @@ void MeshSession::close() {
 uint32_t MeshSession::createPlayer(std::string_view name) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (state_ != State::Member || name.size() > kMaxNameBytes) return 0;
-  size_t mine = std::count_if(players_.begin(), players_.end(), [](const Player& p) { return p.local; });
-  if (mine >= kMaxPlayersPerPeer) return 0;
+  if (localPlayers_ >= kMaxPlayersPerPeer) return 0;
   uint32_t id;
   do {
     counter_ = static_cast<uint16_t>(counter_ + 1);
     if (counter_ == 0) counter_ = 1;
     id = static_cast<uint32_t>(self_) << 16 | counter_;
   } while (findPlayer(id));
-  players_.push_back({id, std::string(name), true});
+  addPlayer(id, name, true);
   encodePlayerCreated(out_, id, name);
   for (auto& [pid, peer] : peers_)
     if (peer.connected && peer.listSent) transport_->send(peer.link, true, out_);
@@ -198,9 +198,11 @@ uint32_t MeshSession::createPlayer(std::string_view name) {
 
 bool MeshSession::destroyPlayer(uint32_t id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  Player* p = findPlayer(id);
-  if (state_ != State::Member || !p || !p->local) return false;
-  players_.erase(players_.begin() + (p - players_.data()));
+  auto it = playerIndex_.find(id);
+  if (state_ != State::Member || it == playerIndex_.end() || !it->second->local) return false;
+  players_.erase(it->second);
+  playerIndex_.erase(it);
+  --localPlayers_;
   encodePlayerDestroyed(out_, id);
   for (auto& [pid, peer] : peers_)
     if (peer.connected && peer.listSent) transport_->send(peer.link, true, out_);
@@ -277,9 +279,8 @@ void MeshSession::pump() {
 }
 
 MeshSession::Player* MeshSession::findPlayer(uint32_t id) {
-  for (Player& p : players_)
-    if (p.id == id) return &p;
-  return nullptr;
+  auto it = playerIndex_.find(id);
+  return it == playerIndex_.end() ? nullptr : &*it->second;
 }
 
 }  // namespace net

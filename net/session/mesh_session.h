@@ -3,10 +3,14 @@
 // Membership. The host gives each joining program the next peer id (1 is the creator) and tells the
 // members; the joiner then connects to every member itself. Each program is the only authority on its
 // own players: it sends the list of them once per link and every change after that, and a peer only
-// accepts players (and messages) whose id carries the sending peer's id. When a link ends the peer's
-// players leave; when the host's link ends every member picks the lowest remaining peer id (the
-// oldest member) as the new host, so no election traffic is needed. Losing the last link without a
-// goodbye is the loss of the session.
+// accepts players (and messages) whose id carries the sending peer's id, and no more of them than a
+// program may create itself. When a link ends the peer's players leave; when the host's link ends
+// every member picks the lowest remaining peer id (the oldest member) as the new host, so no election
+// traffic is needed. A member that loses its last link without a goodbye has lost the session; the
+// host has not (it is the session, and others may join).
+//
+// Links that have not said who they are yet are few per source address and short-lived, so that one
+// client holding many of them cannot keep other programs from joining.
 //
 // Threads. With a network that needs it (ENet) a background thread keeps links alive; every entry
 // point and the thread take the one lock.
@@ -14,11 +18,13 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "net/session/session_service.h"
@@ -57,9 +63,11 @@ class MeshSession final : public SessionService {
     bool connected = false;
     bool listSent = false;      // our players went out on this link
     bool listReceived = false;  // theirs came in
+    size_t players = 0;         // how many of its players are known here
   };
   struct PendingLink {
     LinkId link;
+    uint32_t ip;  // where it comes from
     uint64_t deadline;
     uint16_t claimedPeer = 0;  // a Hello that came before the host announced its sender
   };
@@ -93,7 +101,10 @@ class MeshSession final : public SessionService {
   void sendPlayerList(Peer& peer);
   void sendToMembers(bool reliable, std::span<const uint8_t> a, std::span<const uint8_t> b = {});
   void removePeer(uint16_t id, bool graceful);
-  void removePlayer(size_t index);
+  using PlayerList = std::list<Player>;
+  void addPlayer(uint32_t id, std::string_view name, bool local);
+  void removePlayer(PlayerList::iterator p);
+  void dropPending(LinkId link);
   void refuse();
   Player* findPlayer(uint32_t id);
   void sendQueries();
@@ -124,7 +135,9 @@ class MeshSession final : public SessionService {
   std::map<uint16_t, Peer> peers_;
   std::map<LinkId, uint16_t> linkPeer_;
   std::vector<PendingLink> pending_;
-  std::vector<Player> players_;
+  PlayerList players_;  // in the order first seen
+  std::unordered_map<uint32_t, PlayerList::iterator> playerIndex_;
+  size_t localPlayers_ = 0;
   uint16_t counter_ = 0;
   std::deque<Event> events_;
 

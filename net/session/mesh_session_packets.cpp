@@ -2,6 +2,7 @@
 // packets of joiners and members. Nothing a peer sends is used before it has been decoded and checked
 // against what that peer may say.
 #include <algorithm>
+#include <unordered_set>
 
 #include "net/session/mesh_session.h"
 #include "net/session/packet_decode.h"
@@ -9,8 +10,13 @@
 namespace net {
 
 namespace {
-constexpr uint64_t kIdentifyMs = 5000;  // an incoming link must say who it is within this time
+// An incoming link must say who it is within this time. A program does so in its first packet, sent
+// as soon as the link is up; this leaves room for a few resends on a poor connection.
+constexpr uint64_t kIdentifyMs = 2000;
 constexpr size_t kMaxPendingLinks = 16;
+// Links from one address that may be waiting to say who they are: more than one program of a machine
+// may join at once, but one client cannot take every place.
+constexpr size_t kMaxPendingPerAddress = 4;
 
 }  // namespace
 
@@ -20,14 +26,12 @@ void MeshSession::pumpLocked() {
   // Bounded, so that a flood cannot keep the program inside one call.
   for (int i = 0; i < 4096 && transport_->poll(ev); ++i) handle(ev);
   uint64_t now = sessionClockMs();
-  for (size_t i = 0; i < pending_.size();) {
-    if (now >= pending_[i].deadline) {
-      transport_->disconnect(pending_[i].link, true);
-      pending_.erase(pending_.begin() + static_cast<ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
+  // A link that never said who it is is dropped without a goodbye, which frees its place at once.
+  std::erase_if(pending_, [&](const PendingLink& p) {
+    if (now < p.deadline) return false;
+    transport_->disconnect(p.link, false);
+    return true;
+  });
   if (state_ == State::Discovering && now - lastQuery_ >= 500) sendQueries();
   transport_->flush();
 }
@@ -54,11 +58,15 @@ void MeshSession::handle(const TransportEvent& ev) {
         transport_->send(ev.link, true, out_);
         return;
       }
-      if (pending_.size() >= kMaxPendingLinks || state_ != State::Member) {
-        transport_->disconnect(ev.link, true);
+      uint32_t ip = transport_->remote(ev.link).ip;
+      size_t fromThere =
+          std::count_if(pending_.begin(), pending_.end(), [&](const PendingLink& p) { return p.ip == ip; });
+      if (pending_.size() >= kMaxPendingLinks || fromThere >= kMaxPendingPerAddress ||
+          state_ != State::Member) {
+        transport_->disconnect(ev.link, false);
         return;
       }
-      pending_.push_back({ev.link, sessionClockMs() + kIdentifyMs});
+      pending_.push_back({ev.link, ip, sessionClockMs() + kIdentifyMs});
       return;
     }
     case TransportEvent::Disconnected: {
@@ -66,7 +74,7 @@ void MeshSession::handle(const TransportEvent& ev) {
         joinFailed_ = true;
         return;
       }
-      std::erase_if(pending_, [&](const PendingLink& p) { return p.link == ev.link; });
+      dropPending(ev.link);
       auto it = linkPeer_.find(ev.link);
       if (it != linkPeer_.end()) removePeer(it->second, ev.graceful);
       return;
@@ -126,7 +134,7 @@ void MeshSession::handlePending(PendingLink& p, const Packet& pk) {
       encodeRefused(out_);
       transport_->send(link, true, out_);
       transport_->disconnect(link, true);
-      std::erase_if(pending_, [&](const PendingLink& q) { return q.link == link; });
+      dropPending(link);
       return;
     }
     uint16_t id = nextPeer_++;
@@ -153,11 +161,15 @@ void MeshSession::handlePending(PendingLink& p, const Packet& pk) {
   }
   refuse();
   transport_->disconnect(link, true);
+  dropPending(link);
+}
+
+void MeshSession::dropPending(LinkId link) {
   std::erase_if(pending_, [&](const PendingLink& q) { return q.link == link; });
 }
 
 void MeshSession::acceptMember(LinkId link, uint16_t id) {
-  std::erase_if(pending_, [&](const PendingLink& q) { return q.link == link; });
+  dropPending(link);
   Peer& peer = peers_[id];
   peer.link = link;
   peer.connected = hadLinks_ = true;
@@ -209,14 +221,15 @@ void MeshSession::handleFromPeer(uint16_t from, const Packet& pk) {
     case PacketKind::PlayerCreated:
       if (ownerOfPlayer(pk.player) != from) break;
       if (!findPlayer(pk.player)) {
-        players_.push_back({pk.player, pk.name, false});
-        events_.push_back({SessionEventKind::PlayerJoined, pk.player, pk.name, {}});
+        // No program may have more players than this one may create itself.
+        if (peer.players >= kMaxPlayersPerPeer) break;
+        addPlayer(pk.player, pk.name, false);
       }
       return;
     case PacketKind::PlayerDestroyed: {
       if (ownerOfPlayer(pk.player) != from) break;
-      Player* p = findPlayer(pk.player);
-      if (p) removePlayer(static_cast<size_t>(p - players_.data()));
+      auto it = playerIndex_.find(pk.player);
+      if (it != playerIndex_.end()) removePlayer(it->second);
       return;
     }
     case PacketKind::Message: {
@@ -263,35 +276,49 @@ void MeshSession::handlePlayerList(uint16_t from, Peer& peer, const Packet& pk) 
       refuse();
       return;
     }
-  for (size_t i = players_.size(); i-- > 0;) {
-    const Player& p = players_[i];
-    if (p.local || ownerOfPlayer(p.id) != from) continue;
-    bool still = std::any_of(pk.players.begin(), pk.players.end(),
-                             [&](const PlayerRecord& r) { return r.id == p.id; });
-    if (!still) removePlayer(i);
+  std::unordered_set<uint32_t> listed;
+  for (const PlayerRecord& r : pk.players) listed.insert(r.id);
+  for (auto it = players_.begin(); it != players_.end();) {
+    auto next = std::next(it);
+    if (!it->local && ownerOfPlayer(it->id) == from && !listed.count(it->id)) removePlayer(it);
+    it = next;
   }
+  // The list holds no more than a program may create (the decoder makes sure), so neither can this.
   for (const PlayerRecord& r : pk.players)
-    if (!findPlayer(r.id)) {
-      players_.push_back({r.id, r.name, false});
-      events_.push_back({SessionEventKind::PlayerJoined, r.id, r.name, {}});
-    }
+    if (!findPlayer(r.id)) addPlayer(r.id, r.name, false);
   peer.listReceived = true;
   if (!peer.listSent) sendPlayerList(peer);
 }
 
-void MeshSession::removePlayer(size_t index) {
-  events_.push_back({SessionEventKind::PlayerLeft, players_[index].id, {}, {}});
-  players_.erase(players_.begin() + static_cast<ptrdiff_t>(index));
+// A player of this program, or a remote one that the program is told about.
+void MeshSession::addPlayer(uint32_t id, std::string_view name, bool local) {
+  playerIndex_[id] = players_.insert(players_.end(), {id, std::string(name), local});
+  if (local) {
+    ++localPlayers_;
+    return;
+  }
+  auto owner = peers_.find(ownerOfPlayer(id));
+  if (owner != peers_.end()) ++owner->second.players;
+  events_.push_back({SessionEventKind::PlayerJoined, id, std::string(name), {}});
+}
+
+// A remote player that left.
+void MeshSession::removePlayer(PlayerList::iterator p) {
+  events_.push_back({SessionEventKind::PlayerLeft, p->id, {}, {}});
+  auto owner = peers_.find(ownerOfPlayer(p->id));
+  if (owner != peers_.end()) --owner->second.players;
+  playerIndex_.erase(p->id);
+  players_.erase(p);
 }
 
 void MeshSession::removePeer(uint16_t id, bool graceful) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
-  for (size_t i = 0; i < players_.size();)
-    if (!players_[i].local && ownerOfPlayer(players_[i].id) == id)
-      removePlayer(i);
-    else
-      ++i;
+  for (auto p = players_.begin(); p != players_.end();) {
+    auto next = std::next(p);
+    if (!p->local && ownerOfPlayer(p->id) == id) removePlayer(p);
+    p = next;
+  }
   if (it->second.link) {
     transport_->disconnect(it->second.link, true);
     linkPeer_.erase(it->second.link);
@@ -300,6 +327,17 @@ void MeshSession::removePeer(uint16_t id, bool graceful) {
   if (isHost_) {
     encodePeerLeft(out_, id);
     sendToMembers(true, out_);
+  }
+  bool anyLink =
+      std::any_of(peers_.begin(), peers_.end(), [](const auto& kv) { return kv.second.connected; });
+  // A member cut off from every other program without a goodbye has lost the session. The host has
+  // not: it is the session, and others may still join it.
+  if (!graceful && !anyLink && hadLinks_ && !isHost_) {
+    if (!lost_) {
+      lost_ = true;
+      events_.push_back({SessionEventKind::SessionLost, 0, {}, {}});
+    }
+    return;
   }
   if (id == hostPeer_) {
     // The oldest remaining member (lowest peer id) takes over; every member works it out alike.
@@ -310,12 +348,6 @@ void MeshSession::removePeer(uint16_t id, bool graceful) {
       isHost_ = true;
       events_.push_back({SessionEventKind::BecameHost, 0, {}, {}});
     }
-  }
-  bool anyLink =
-      std::any_of(peers_.begin(), peers_.end(), [](const auto& kv) { return kv.second.connected; });
-  if (!graceful && !anyLink && hadLinks_ && !lost_) {
-    lost_ = true;
-    events_.push_back({SessionEventKind::SessionLost, 0, {}, {}});
   }
 }
 

@@ -19,9 +19,17 @@ SocketRegistry::SocketRegistry(SocketApi* api, void (*pumpEvents)()) {
 }
 
 SocketRegistry::~SocketRegistry() {
-  while (!udp_.empty()) close(udp_.any());
-  while (!tcp_.empty()) close(tcp_.any());
-  while (!servers_.empty()) close(servers_.any());
+  while (!udp_.empty()) close(*udp_.begin());
+  while (!tcp_.empty()) close(*tcp_.begin());
+  while (TcpServer* s = servers_.any()) close(s);
+}
+
+// Every live UDP or TCP stream is one of this registry's: the sockets commands make all of them.
+UdpStream* SocketRegistry::findUdp(int32_t handle) const {
+  return dynamic_cast<UdpStream*>(findStream(handle));
+}
+TcpStream* SocketRegistry::findTcp(int32_t handle) const {
+  return dynamic_cast<TcpStream*>(findStream(handle));
 }
 
 int SocketRegistry::lookUpHost(std::string_view name) {
@@ -35,7 +43,7 @@ int SocketRegistry::lookUpHost(std::string_view name) {
 UdpStream* SocketRegistry::createUdp(int port) {
   if (!networkReady()) return nullptr;
   UdpStream* s = UdpStream::create(context_, portOf(port));
-  if (s) udp_.add(s);
+  if (s) udp_.insert(s);
   return s;
 }
 
@@ -51,7 +59,7 @@ TcpStream* SocketRegistry::openTcp(std::string_view server, int serverPort, int 
     ip = found.front();
   }
   TcpStream* s = TcpStream::connect(context_, {ip, portOf(serverPort)}, portOf(localPort));
-  if (s) tcp_.add(s);
+  if (s) tcp_.insert(s);
   return s;
 }
 
@@ -63,21 +71,21 @@ TcpServer* SocketRegistry::createServer(int port) {
 
 TcpStream* SocketRegistry::accept(TcpServer* server) {
   TcpStream* s = server->accept();
-  if (s) tcp_.add(s);
+  if (s) tcp_.insert(s);
   return s;
 }
 
 void SocketRegistry::close(UdpStream* s) {
-  if (udp_.remove(s)) delete s;
+  if (udp_.erase(s)) delete s;
 }
 
 void SocketRegistry::close(TcpStream* s) {
-  if (tcp_.remove(s)) delete s;
+  if (tcp_.erase(s)) delete s;
 }
 
 // The accepted streams die with their server, so their handles leave the live set first.
 void SocketRegistry::close(TcpServer* s) {
   if (!servers_.remove(s)) return;
-  for (TcpStream* a : s->accepted()) tcp_.remove(a);
+  for (TcpStream* a : s->accepted()) tcp_.erase(a);
   delete s;
 }

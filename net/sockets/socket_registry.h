@@ -1,7 +1,9 @@
 // Everything the sockets module keeps for one run: the backend and time-outs, the last host lookup,
-// and the ordered sets of live UDP streams, TCP streams and TCP servers (the handles that are valid).
+// and the live UDP streams, TCP streams and TCP servers. The handles of streams are stream handles (the
+// registry of live streams gives them); servers have a registry of their own.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +37,10 @@ class SocketRegistry {
   TcpServer* createServer(int port);
   TcpStream* accept(TcpServer* server);
 
-  bool isUdp(UdpStream* s) const { return udp_.contains(s); }
-  bool isTcp(TcpStream* s) const { return tcp_.contains(s); }
-  bool isServer(TcpServer* s) const { return servers_.contains(s); }
+  // The live object a handle names, or null (a stream of another kind too).
+  UdpStream* findUdp(int32_t handle) const;
+  TcpStream* findTcp(int32_t handle) const;
+  TcpServer* findServer(int32_t handle) const { return servers_.find(handle); }
 
   // Each closes a live object and does nothing for anything else.
   void close(UdpStream* s);
@@ -47,7 +50,7 @@ class SocketRegistry {
  private:
   SocketContext context_;
   std::vector<uint32_t> hostAddresses_;
-  HandleRegistry<UdpStream> udp_;
-  HandleRegistry<TcpStream> tcp_;
+  std::set<UdpStream*> udp_;
+  std::set<TcpStream*> tcp_;
   HandleRegistry<TcpServer> servers_;
 };

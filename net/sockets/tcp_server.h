@@ -3,10 +3,11 @@
 #include <set>
 
 #include "net/sockets/socket_context.h"
+#include "runtime/handle_registry.h"
 
 class TcpStream;
 
-class TcpServer {
+class TcpServer : public Handled {
  public:
   // Listening on `port` on all interfaces with a backlog of 5; null on failure.
   static TcpServer* create(SocketContext& context, int port);

@@ -59,7 +59,8 @@ int TcpStream::read(void* buffer, int count) {
   char* p = static_cast<char*>(buffer);
   int got = takeReadAhead(p, count);
   if (got == count) return got;
-  Deadline deadline(context_.timeouts.tcpReadTimeout);
+  Deadline ownDeadline(context_.timeouts.tcpReadTimeout);
+  Deadline& deadline = inText_ ? textDeadline_ : ownDeadline;
   while (got < count) {
     int want = count - got;
     bool direct = want >= kReadAhead;
@@ -85,6 +86,11 @@ int TcpStream::read(void* buffer, int count) {
     }
   }
   return got;
+}
+
+void TcpStream::beginText() {
+  inText_ = true;
+  textDeadline_ = Deadline(context_.timeouts.tcpReadTimeout);
 }
 
 // Everything is handed to the system, waiting for room while the peer reads slowly; a peer that

@@ -3,6 +3,9 @@
 // marks it closed. Both keep the bytes that did arrive. Small reads are served from a read-ahead
 // buffer, so that a run of ReadInts costs one receive per buffer rather than one per value; the bytes
 // in it count as available and are delivered before the stream's state can change.
+//
+// ReadLine and ReadString take at most kTextLimit bytes per call, and their whole call shares one
+// read time-out: a peer can neither exhaust the program's memory nor hold it by trickling bytes.
 #pragma once
 #include <memory>
 
@@ -24,6 +27,12 @@ class TcpStream final : public Stream {
   int write(const void* buffer, int count) override;
   int avail() override;
   int eof() override;
+  void beginText() override;
+  void endText() override { inText_ = false; }
+  int textLimit() const override { return kTextLimit; }
+  void refuseText() override { state_ = -1; }
+
+  static constexpr int kTextLimit = 16 << 20;
 
   SocketAddress remote() const { return remote_; }
   TcpServer* server() const { return server_; }
@@ -39,6 +48,9 @@ class TcpStream final : public Stream {
   static constexpr int kReadAhead = 16384;
   std::unique_ptr<char[]> readAhead_;
   int aheadPos_ = 0, aheadEnd_ = 0;  // unread bytes are readAhead_[aheadPos_, aheadEnd_)
+  // The time-out of the ReadLine or ReadString under way, shared by all of its reads.
+  bool inText_ = false;
+  Deadline textDeadline_{0};
 
   int takeReadAhead(char* out, int count);
 };

@@ -7,7 +7,9 @@
 #include <SDL_scancode.h>
 
 #include <array>
+#include <utility>
 
+#include "platform/sdl/key_names.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {
@@ -96,8 +98,26 @@ constexpr std::array<unsigned char, SDL_NUM_SCANCODES> makeTable() {
 
 constexpr auto kTable = makeTable();
 
+// SDL names no national keys; these are the names their key codes carry.
+constexpr std::pair<int, const char*> kNationalKeyNames[] = {
+    {Oem102, "ISO extra key (left of Z)"},
+    {Kana, "Kana"},
+    {AbntC1, "Brazilian /"},
+    {Convert, "Convert"},
+    {NoConvert, "No Convert"},
+    {Yen, "Yen"},
+};
+
 }  // namespace
 
 int keyCodeFromScancode(int scancode) {
   return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? kTable[scancode] : 0;
+}
+
+const char* keyCodeName(int code) {
+  for (const Pair& p : kPairs)
+    if (p.code == code && *SDL_GetScancodeName(p.scancode)) return SDL_GetScancodeName(p.scancode);
+  for (const auto& [national, name] : kNationalKeyNames)
+    if (national == code) return name;
+  return nullptr;
 }

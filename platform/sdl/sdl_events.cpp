@@ -37,6 +37,11 @@ VideoBackend* makeSdlVideo(std::string& reason) {
   // desktop full screen need their own renderer on the same window. The environment may still say
   // otherwise.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Full screen reads the mouse as relative motion. SDL takes it from the pointer's raw device events
+  // by default, which carry nothing when the pointer is moved to a place rather than by an amount (a
+  // tablet, a virtual machine's pointer, a remote desktop, xdotool): the mouse would never move. Warping
+  // the pointer back to the window's centre and measuring each move from there serves every pointer.
+  SDL_SetHintWithPriority(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1", SDL_HINT_DEFAULT);
   // SDL's video and events start once per process and stay up for every later run.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = SDL_GetError();

@@ -47,11 +47,13 @@ void SdlVideo::dropRenderer() {
   renderer_ = nullptr;
 }
 
+bool SdlVideo::ensureRenderer() {
+  if (!renderer_) renderer_ = createRenderer(window_);
+  return renderer_ != nullptr;
+}
+
 int SdlVideo::presentScaled(const Canvas& front) {
-  if (!renderer_) {
-    renderer_ = createRenderer(window_);
-    if (!renderer_) return -1;
-  }
+  if (!ensureRenderer()) return -1;
   const int w = front.width(), h = front.height();
   const Uint32 format = sdlPixelFormatOf(front.format);
   if (!texture_ || textureWidth_ != w || textureHeight_ != h || textureFormat_ != format) {

@@ -63,6 +63,7 @@ class SdlVideo final : public VideoBackend {
   void dropViews();
   void saveWindow();
   int presentScaled(const Canvas& front);
+  bool ensureRenderer();  // the scaled presentation's renderer, made on first use
   void dropRenderer();
   static Uint32 refreshTick(Uint32 interval, void* param);
 

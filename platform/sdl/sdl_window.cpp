@@ -150,6 +150,10 @@ bool SdlVideo::enterDesktopFullScreen(int display) {
   if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
   saveWindow();
   SDL_SetWindowFullscreen(window_, 0);
+  // The renderer first: making one may replace the window by one that OpenGL can draw in, and SDL
+  // puts a replacement where the window last was while windowed. A window manager then moves it to
+  // cover the screen; without one it would stay there.
+  ensureRenderer();
   coverDisplay(window_, display, bounds.w, bounds.h);
   SDL_ShowWindow(window_);
   if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {

@@ -13,6 +13,12 @@
   noise.wav, noise.ogg, noise.mid      bytes that are no sound at all, under sound names
   unsized.flac     0.5 s of 440 Hz as FLAC whose header leaves the length unknown (total samples 0)
   stub.flac        46 bytes: a FLAC header of unknown length and no audio after it
+  float32.wav, float64.wav, float32.aifc, float64.aifc
+                   sine440.wav again as 32- and 64-bit floating-point samples (amplitude 0.5)
+  oversized.wav    sine440.wav whose RIFF size counts 8 bytes more than the file holds
+  cut.mp3          an MP3 of 1 s of 440 Hz (through ffmpeg) cut short after 0.6 of its bytes
+  cutsamples.mod   song.mod cut inside its sample data
+  runningmeta.mid  song.mid whose notes keep their running status across a text event
 
 Usage: make_fixtures.py DIR [--only NAME...]
 """
@@ -37,6 +43,37 @@ def write_wav(path, channels, rate=RATE):
             for v in values:
                 frames += struct.pack("<h", v)
         w.writeframes(bytes(frames))
+
+
+def write_float_wav(path, samples, bits):
+    """A WAV of IEEE floating-point samples (format tag 3), with the fact chunk such files carry."""
+    code = "<f" if bits == 32 else "<d"
+    data = b"".join(struct.pack(code, v / 32767) for v in samples)
+    fmt = struct.pack("<HHIIHHH", 3, 1, RATE, RATE * bits // 8, bits // 8, bits, 0)
+    fact = struct.pack("<I", len(samples))
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"fact" + struct.pack("<I", 4) + fact
+    body += b"data" + struct.pack("<I", len(data)) + data
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+def extended80(value):
+    """An integer as the 80-bit IEEE extended number that AIFF's COMM chunk gives its rate in."""
+    exponent = value.bit_length() - 1
+    return struct.pack(">HQ", 16383 + exponent, value << (63 - exponent))
+
+
+def write_float_aifc(path, samples, bits):
+    """An AIFF-C of big-endian floating-point samples ("fl32" or "fl64")."""
+    code, kind = (">f", b"fl32") if bits == 32 else (">d", b"fl64")
+    data = b"".join(struct.pack(code, v / 32767) for v in samples)
+    name = b"\x0aIEEE float\x00"  # a Pascal string, padded to an even length
+    comm = struct.pack(">hIh", 1, len(samples), bits) + extended80(RATE) + kind + name
+    ssnd = struct.pack(">II", 0, 0) + data
+    body = b"AIFC" + b"FVER" + struct.pack(">II", 4, 0xA2805140)
+    body += b"COMM" + struct.pack(">I", len(comm)) + comm + b"SSND" + struct.pack(">I", len(ssnd)) + ssnd
+    with open(path, "wb") as f:
+        f.write(b"FORM" + struct.pack(">I", len(body)) + body)
 
 
 def write_mod(path):
@@ -70,20 +107,35 @@ def var(n):
     return bytes(out)
 
 
+def write_midi_track(path, events):
+    """A format-0 Standard MIDI file of one track, 96 ticks a quarter."""
+    with open(path, "wb") as f:
+        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+
+
 def write_midi(path):
     """Format 0, one track, 96 ticks a quarter: piano, four notes of a quarter each."""
     events = var(0) + bytes([0xC0, 0])
     for note in (60, 64, 67, 72):
         events += var(0) + bytes([0x90, note, 100]) + var(96) + bytes([0x80, note, 64])
     events += var(0) + bytes([0xFF, 0x2F, 0])
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+    write_midi_track(path, events)
+
+
+def write_running_meta_midi(path):
+    """song.mid's notes as some sequencers write them: one note-on status, then running status for every
+    later note-on and note-off (velocity 0), across the text (meta) event that each note carries."""
+    text = var(0) + bytes([0xFF, 0x01, 1]) + b"x"
+    events = var(0) + bytes([0xC0, 0]) + var(0) + bytes([0x90, 60, 100])
+    for prev, note in ((60, 64), (64, 67), (67, 72)):
+        events += text + var(96) + bytes([prev, 0]) + var(0) + bytes([note, 100])
+    events += text + var(96) + bytes([72, 0]) + var(0) + bytes([0xFF, 0x2F, 0])
+    write_midi_track(path, events)
 
 
 def write_unreadable_midi(path):
     events = bytes([0, 0x40, 0x40, 0, 0xFF, 0x2F, 0])
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(events)) + events)
+    write_midi_track(path, events)
 
 
 def cut(src, dst, fraction=0.6):
@@ -135,6 +187,21 @@ def main():
     noise(j("noise.ogg"), head=b"OggS")
     noise(j("noise.mid"), head=b"MThd")
     write_unsized_flac(j("unsized.flac"), j)
+    tone = sine(440, 1.0)
+    for bits in (32, 64):
+        write_float_wav(j("float%d.wav" % bits), tone, bits)
+        write_float_aifc(j("float%d.aifc" % bits), tone, bits)
+    with open(j("sine440.wav"), "rb") as f:
+        data = bytearray(f.read())
+    data[4:8] = struct.pack("<I", len(data))  # counts the 8 bytes of the RIFF header itself
+    with open(j("oversized.wav"), "wb") as f:
+        f.write(data)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", j("sine440.wav"), "-c:a", "libmp3lame", "-b:a", "64k",
+                    j("whole.mp3")], check=True)
+    cut(j("whole.mp3"), j("cut.mp3"))
+    os.remove(j("whole.mp3"))
+    cut(j("song.mod"), j("cutsamples.mod"), 0.99)
+    write_running_meta_midi(j("runningmeta.mid"))
     with open(j("stub.flac"), "wb") as f:
         f.write(bytes.fromhex("664c614300000022100010000000b60000b60100f4f000000000"
                               "f96ee30861530000000013000021854f2c0234"))

@@ -16,7 +16,7 @@ EXPECT = {
     "B": ["join 1", "100 alice <all>", "ready", "100 carol <all>", "100 carol2 <all>", "5 alice <all> hello all",
           "6 carol <all> from carol", "-56 carol <all> wrapped", "8 carol <all> marker", "10 alice <all> got them",
           "4 alice bob back", "101 <unknown> <all>", "102 <unknown> <all>", "101 <unknown> <all>",
-          "101 <unknown> <all>", "200 <unknown> <all>", "done"],
+          "101 <unknown> <all>", "after the last peer 0", "done"],
     "C": ["wrong case 0", "join 1", "100 alice <all>", "100 bob <all>", "first local 2", "ready",
           "5 alice <all> hello all", "10 alice <all> got them", "101 <unknown> <all>", "101 <unknown> <all>",
           "kill me"],

@@ -52,8 +52,9 @@ def announce(*ports):
 
 
 def tcp_server():
-    """Serves typed values, checks the program's answer, then sends a lying length prefix and
-    half-closes: the program's stream is closed by its peer from then on and sends nothing more."""
+    """Serves typed values, checks the program's answer, then sends a lying length prefix (16 MiB,
+    as much as one ReadString may take) and half-closes: the program's stream is closed by its peer
+    from then on and sends nothing more."""
     srv = listener()
     announce(srv.getsockname()[1])
     c, _ = srv.accept()
@@ -62,7 +63,7 @@ def tcp_server():
     got = recv_exactly(c, len(want))
     if got != want:
         fail("program sent %r, expected %r" % (got, want))
-    c.sendall(struct.pack("<i", 0x7FFFFFFF) + b"xyz")
+    c.sendall(struct.pack("<i", 1 << 24) + b"xyz")
     c.shutdown(socket.SHUT_WR)
     rest = wait_closed(c)
     if rest:

@@ -1,7 +1,10 @@
 // MIDI songs as PlayMusic plays them: a file whose chunks are whole but whose events are damaged is
 // refused at opening (it used to be accepted, and FluidSynth's looping then retried it for ever inside
-// one block, so the first read never returned; a meta event's damaged length was allocated whole), and
-// a good song plays again from its start once it has ended, read after read, and after a rewind.
+// one block, so the first read never returned; a meta event's damaged length was allocated whole); a
+// good song plays again from its start once it has ended, read after read, and after a rewind, and it
+// starts again on the tick of its last event (it used to wait for FluidSynth's end of the song, about
+// 2.5 s later); running status kept across meta and SysEx events plays as written (FluidSynth read the
+// data bytes that follow as more meta or SysEx events and refused the file, or dropped the notes).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,6 +72,22 @@ std::vector<int> loudness(PcmSource& song, int seconds) {
   return tenths;
 }
 
+// The tenths of a second (counted from 0) in which sound starts after at least 0.3 s of silence, over
+// `seconds` of the song, read 10 ms at a time.
+std::vector<int> onsets(PcmSource& song, int seconds) {
+  std::vector<int> starts;
+  std::vector<int16_t> block(2 * 441);
+  int quiet = 30;
+  for (int w = 0; w < seconds * 100; ++w) {
+    if (song.read(block.data(), 441) != 441) break;
+    int peak = 0;
+    for (int16_t v : block) peak = std::max(peak, std::abs(int(v)));
+    if (peak > 500 && quiet >= 30) starts.push_back(w / 10);
+    quiet = peak <= 50 ? quiet + 1 : 0;
+  }
+  return starts;
+}
+
 TEST_F(MidiSongs, DamagedEventsAreRefused) {
   const Bytes kEnd = {0, 0xFF, 0x2F, 0};
   const Bytes cases[] = {
@@ -102,6 +121,34 @@ TEST_F(MidiSongs, ASongPlaysAgainAfterItsEndAndAfterARewind) {
 
   ASSERT_TRUE(song->rewind());
   EXPECT_GT(loudness(*song, 1).at(0), 500);
+}
+
+TEST_F(MidiSongs, ALoopStartsAgainOnTheLastEventsTick) {
+  // A rest of two quarters (1 s), a note of half a quarter (0.25 s) and the end of the track with its
+  // note-off: the song lasts 1.25 s, so its note starts at 1 s and again at 2.25 s.
+  auto song = open(midiFile({0, 0xC0, 0, 0x81, 0x40, 0x90, 60, 100, 48, 0x80, 60, 64, 0, 0xFF, 0x2F, 0}));
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(onsets(*song, 3), (std::vector<int>{10, 22}));
+}
+
+TEST_F(MidiSongs, RunningStatusGoesOnAcrossMetaAndSysExEvents) {
+  // Each file: a note-on with its status byte, an event of another kind, then the note-off (velocity 0)
+  // and a second note-on and note-off in running status, and half a second of rest before the end.
+  const Bytes meta = {0, 0xFF, 0x01, 2, 'h', 'i'}, sysex = {0, 0xF0, 3, 0x7E, 0x7F, 0xF7};
+  for (const Bytes& between : {meta, sysex}) {
+    Bytes events = {0, 0xC0, 0, 0, 0x90, 60, 100};
+    events.insert(events.end(), between.begin(), between.end());
+    events.insert(events.end(), {48, 60, 0, 0, 64, 100, 48, 64, 0, 96, 0xFF, 0x2F, 0});
+    auto song = open(midiFile(events));
+    ASSERT_NE(song, nullptr) << int(between[1]);
+    // Both notes sound and end: the rest is silent before the song starts again at 1 s.
+    const std::vector<int> tenths = loudness(*song, 2);
+    ASSERT_EQ(tenths.size(), 20u);
+    EXPECT_GT(tenths[0], 500) << int(between[1]);
+    EXPECT_GT(tenths[3], 500) << int(between[1]);
+    EXPECT_LT(tenths[9], 50) << int(between[1]);
+    EXPECT_GT(tenths[10], 500) << int(between[1]);
+  }
 }
 
 }  // namespace

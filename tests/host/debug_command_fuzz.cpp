@@ -338,7 +338,9 @@ Arg drawArg(std::mt19937& rng, const Command& c, size_t p, const std::vector<std
   } else if (k != kNone && r < 55) {
     a.source = kFreed;
     a.kind = k;
-  } else if (r < 65) {
+  } else if (k != kNone && r < 65) {
+    // Only where a handle belongs: handles are small numbers, so given as a size or a count they
+    // would ask for real work (thousands of frames of thousands of pixels) rather than a refusal.
     a.source = kOtherKind;
     a.kind = static_cast<Kind>(1 + pick(kKinds - 1));
     if (a.kind == k) a.kind = static_cast<Kind>(a.kind % (kKinds - 1) + 1);

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "gfx/canvas.h"
 #include "gfx/font.h"
+#include "gfx/font_raster.h"
 #include "gfx/graphics.h"
 #include "gfx/pixel_format.h"
 
@@ -74,8 +78,10 @@ TEST(FontAtlas, LayoutAndInkInvariants) {
     for (unsigned char ch : text) sum += f->widths[f->index(ch)];
     EXPECT_EQ(f->stringWidth(text), sum);
     EXPECT_EQ(f->width(1), f->widths[f->defaultChar - f->firstChar]);
+    const int32_t handle = f->handleId;
+    EXPECT_EQ(g.fonts.find(handle), f);
     freeFont(g, f);
-    EXPECT_FALSE(isFont(g, f));
+    EXPECT_EQ(g.fonts.find(handle), nullptr);
   }
   // Cells taller than the display, one glyph a row: positions cannot hold the layout, so the font fails
   // instead of being drawn from a garbled table.
@@ -86,6 +92,54 @@ TEST(FontAtlas, LayoutAndInkInvariants) {
   ASSERT_NE(em, nullptr);
   EXPECT_GT(em->height, 12);
   EXPECT_EQ(em->atlas->height() % em->height, 0);
+}
+
+// Every font file installed on the machine (the faces a family name can resolve to).
+std::vector<std::string> installedFontFiles() {
+  std::vector<std::string> files;
+  for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string ext = it->path().extension().string();
+      if (ext == ".ttf" || ext == ".otf" || ext == ".ttc" || ext == ".t1" || ext == ".pfb")
+        files.push_back(it->path().string());
+    }
+  }
+  return files;
+}
+
+// Ink pixels of one glyph drawn with its cell's top-left corner at (x, y) of a bw x bh buffer.
+int inkOf(const RasterFont& font, int code, int bw, int bh, int x, int y) {
+  std::vector<uint8_t> buffer(static_cast<size_t>(bw) * bh, 0);
+  font.draw(code, buffer.data(), bw, bw, bh, x, y);
+  int ink = 0;
+  for (uint8_t p : buffer) ink += p != 0;
+  return ink;
+}
+
+// At the default font's size, no glyph of any installed face loses a row to its cell: its ink clipped
+// to the cell's height is all of its ink. (Nimbus Mono PS, which `courier` resolves to where the
+// ghostscript fonts are installed, has digits and brackets taller than its rounded ascender.)
+TEST(FontRaster, NoGlyphLosesARowToItsCell) {
+  const int height = 12;
+  std::set<std::string> checked;
+  for (const std::string& file : installedFontFiles()) {
+    auto font = RasterFont::open("", height, false, false, false, file.c_str());
+    if (!font) continue;
+    checked.insert(std::filesystem::path(file).filename().string());
+    ASSERT_EQ(font->metrics().height, height) << file;
+    const int margin = 3 * height, bw = 6 * height;
+    std::string clipped;  // the codes whose ink the cell cuts
+    for (int code = 32; code < 256; ++code)
+      if (inkOf(*font, code, bw, height, margin, 0) !=
+          inkOf(*font, code, bw, 2 * margin + height, margin, margin))
+        clipped += " " + std::to_string(code);
+    EXPECT_EQ(clipped, "") << file;
+  }
+  // The faces of Debian desktops are among them (tools/setup.sh installs them).
+  for (const char* face : {"NimbusMonoPS-Regular.otf", "DejaVuSansMono.ttf", "LiberationMono-Regular.ttf"})
+    EXPECT_TRUE(checked.count(face)) << face << " is not installed";
 }
 
 // A copy of a monospace face under a family name no installed font has, written to dir/fonts/.

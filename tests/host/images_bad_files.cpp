@@ -32,7 +32,8 @@ const char* const kFixtures[] = {"quad.bmp",
                                  "variants/tga9_map16_first40.tga",
                                  "variants/tga10_32_topleft.tga",
                                  "variants/png_grey16.png",
-                                 "variants/jpeg_stray_bytes.jpg"};
+                                 "variants/jpeg_stray_bytes.jpg",
+                                 "variants/jpeg_bad_exif.jpg"};
 
 std::vector<uint8_t> readFixture(const std::string& name) {
   std::ifstream f(std::string(KR_TEST_SOURCE_DIR) + "/fixtures/images/" + name, std::ios::binary);

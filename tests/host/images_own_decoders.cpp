@@ -90,7 +90,7 @@ TEST(OwnDecoders, SameColoursAsFreeImageWhereItIsRight) {
 // fixture, and the fixtures: decoded alike by libjpeg-turbo directly and by FreeImage.
 TEST(OwnDecoders, JpegAsFreeImageDecodesIt) {
   FreeImage_Initialise(FALSE);
-  for (const char* name : {"quad.jpg", "variants/jpeg_stray_bytes.jpg"})
+  for (const char* name : {"quad.jpg", "variants/jpeg_stray_bytes.jpg", "variants/jpeg_bad_exif.jpg"})
     expectSameAsFreeImage(readFixture(name), FIF_JPEG, name);
   FIBITMAP* strip =
       FreeImage_Load(FIF_PNG, (std::string(KR_TEST_SOURCE_DIR) + "/fixtures/images/strip.png").c_str());

@@ -1,5 +1,5 @@
 // The session layer on the in-process loopback network: joins, player lists, messages, host
-// migration, a vanished peer and the loss of the session, deterministically and in one thread.
+// migration, vanished peers and the loss of the session, deterministically and in one thread.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -123,15 +123,38 @@ TEST(MeshOnLoopback, JoinMessagesMigrationAndLoss) {
   pumpAll();
   EXPECT_EQ(b.events(), Lines{});
 
-  // Bob deletes his player; then carol's program vanishes and bob's is left alone: the session is lost.
+  // Bob deletes his player; then carol's program vanishes and bob's is left alone. Bob is the host:
+  // he is still the session, which others may join, so it is not lost.
   EXPECT_TRUE(b.session->destroyPlayer(bob));
   pumpAll();
   EXPECT_EQ(c.events(), (Lines{"left " + std::to_string(bob)}));
   net.sever(c.transport->port());
   pumpAll();
-  EXPECT_EQ(b.events(), (Lines{"left " + std::to_string(carol), "lost"}));
+  EXPECT_EQ(b.events(), (Lines{"left " + std::to_string(carol)}));
+  EXPECT_TRUE(b.session->isHost());
+  Program e(net);
+  ASSERT_TRUE(e.session->join("Game", "127.0.0.1"));
+  e.session->close();
   b.session->close();
   b.session->close();
+}
+
+// A member whose host vanishes while no other program is linked to it has lost the session: it says
+// so once, and does not take over a session of its own.
+TEST(MeshOnLoopback, AMemberLeftAloneHasLostTheSession) {
+  LoopbackNetwork net;
+  Program a(net), b(net);
+  net.setIdle([&] {
+    for (Program* p : {&a, &b}) p->session->pump();
+  });
+  ASSERT_TRUE(a.session->host("Game"));
+  uint32_t alice = a.session->createPlayer("alice");
+  ASSERT_TRUE(b.session->join("Game", "127.0.0.1"));
+  EXPECT_EQ(b.events(), (Lines{"joined alice"}));
+  net.sever(a.transport->port());
+  b.session->pump();
+  EXPECT_EQ(b.events(), (Lines{"left " + std::to_string(alice), "lost"}));
+  EXPECT_FALSE(b.session->isHost());
 }
 
 }  // namespace

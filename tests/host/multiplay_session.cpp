@@ -1,7 +1,11 @@
-// The session layer on its own: the packet decoder under bounded mutation, a hostile peer on loopback
-// that speaks the protocol by hand, and the multiplay commands' single-program edge cases.
+// The session layer on its own: the packet decoder under bounded mutation, hostile peers on loopback
+// (one that speaks the protocol by hand, one that floods the host with links), and the multiplay
+// commands' single-program edge cases.
+#include <arpa/inet.h>
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -192,6 +196,43 @@ bool eventually(Pred pred) {
   return false;
 }
 
+// The session `name` as the peer finds it on loopback with a query: its host's address and instance
+// (0 when nothing answered).
+uint64_t findByHand(HostilePeer& peer, const std::string& name, Endpoint& at) {
+  std::vector<uint8_t> b;
+  encodeQuery(b, 99);
+  std::vector<Endpoint> targets;
+  if (!sessionQueryTargets("127.0.0.1", targets)) return 0;
+  Packet p;
+  for (int tries = 0; tries < 5; ++tries) {
+    for (const Endpoint& e : targets) peer.t.sendDatagram(e, b);
+    while (peer.pollFor(TransportEvent::Datagram, 1000))
+      if (decodePacket(peer.last, p) && p.kind == PacketKind::Answer && p.name == name) {
+        at = peer.from;
+        return p.session;
+      }
+  }
+  return 0;
+}
+
+// Joins the session `name` by hand: the link to its host and the peer id it gave (0 on failure).
+LinkId joinByHand(HostilePeer& peer, const std::string& name, uint16_t& id) {
+  Endpoint at;
+  uint64_t session = findByHand(peer, name, at);
+  if (!session) return 0;
+  LinkId link = peer.t.connect(at);
+  if (!peer.pollFor(TransportEvent::Connected)) return 0;
+  std::vector<uint8_t> b;
+  encodeJoin(b, session);
+  peer.t.send(link, true, b);
+  peer.t.flush();
+  Packet p;
+  if (!peer.pollFor(TransportEvent::Received) || !decodePacket(peer.last, p) || p.kind != PacketKind::Welcome)
+    return 0;
+  id = p.peer;
+  return link;
+}
+
 TEST(Session, RefusesAPeerThatSpeaksForAnotherPeersPlayer) {
   setenv("KRANDLE_NET_LOOPBACK_ONLY", "1", 1);
   std::string name = "hostile-" + std::to_string(getpid());
@@ -202,32 +243,11 @@ TEST(Session, RefusesAPeerThatSpeaksForAnotherPeersPlayer) {
 
   HostilePeer peer;
   ASSERT_TRUE(peer.t.open(0, 0));
+  uint16_t peerId = 0;
+  LinkId link = joinByHand(peer, name, peerId);
+  ASSERT_NE(link, 0u);
+  uint32_t mine = static_cast<uint32_t>(peerId) << 16 | 1;
   std::vector<uint8_t> b;
-  encodeQuery(b, 99);
-  std::vector<Endpoint> targets;
-  ASSERT_TRUE(sessionQueryTargets("127.0.0.1", targets));
-  Packet p;
-  Endpoint at;
-  uint64_t session = 0;
-  for (int tries = 0; tries < 5 && !session; ++tries) {
-    for (const Endpoint& e : targets) peer.t.sendDatagram(e, b);
-    while (peer.pollFor(TransportEvent::Datagram, 1000))
-      if (decodePacket(peer.last, p) && p.kind == PacketKind::Answer && p.name == name) {
-        session = p.session;
-        at = peer.from;
-        break;
-      }
-  }
-  ASSERT_NE(session, 0u);
-  LinkId link = peer.t.connect(at);
-  ASSERT_TRUE(peer.pollFor(TransportEvent::Connected));
-  encodeJoin(b, session);
-  peer.t.send(link, true, b);
-  peer.t.flush();
-  ASSERT_TRUE(peer.pollFor(TransportEvent::Received));
-  ASSERT_TRUE(decodePacket(peer.last, p));
-  ASSERT_EQ(p.kind, PacketKind::Welcome);
-  uint32_t mine = static_cast<uint32_t>(p.peer) << 16 | 1;
 
   uint32_t refusedBefore = host->refusedPackets();
   PlayerRecord stolen[] = {{hostPlayer, "not alice"}};
@@ -267,6 +287,90 @@ TEST(Session, RefusesAPeerThatSpeaksForAnotherPeersPlayer) {
   ASSERT_EQ(players.size(), 2u);
   EXPECT_EQ(players[0].name, "alice");
   host->close();
+  host->close();
+}
+
+// A member that announces more players than a program may create: the host takes the first ones,
+// refuses the rest, and keeps up (each announcement costs one lookup, not a scan of every player).
+TEST(Session, ARemoteProgramGetsNoMorePlayersThanALocalOne) {
+  setenv("KRANDLE_NET_LOOPBACK_ONLY", "1", 1);
+  std::string name = "crowd-" + std::to_string(getpid());
+  auto host = createSessionService();
+  ASSERT_TRUE(host->host(name));
+  ASSERT_NE(host->createPlayer("alice"), 0u);
+  HostilePeer peer;
+  ASSERT_TRUE(peer.t.open(0, 0));
+  uint16_t peerId = 0;
+  LinkId link = joinByHand(peer, name, peerId);
+  ASSERT_NE(link, 0u);
+
+  uint32_t refusedBefore = host->refusedPackets();
+  constexpr uint32_t kBeyond = 100;
+  std::vector<uint8_t> b;
+  std::string longName(kMaxNameBytes, 'm');
+  for (uint32_t i = 1; i <= kMaxPlayersPerPeer + kBeyond; ++i) {
+    encodePlayerCreated(b, static_cast<uint32_t>(peerId) << 16 | i, longName);
+    peer.t.send(link, true, b);
+  }
+  peer.t.flush();
+  size_t joined = 0;
+  auto drain = [&] {
+    uint8_t buffer[64];
+    SessionEvent ev;
+    while (host->receive(buffer, sizeof buffer, ev) == ReceiveResult::Event)
+      if (ev.kind == SessionEventKind::PlayerJoined) ++joined;
+  };
+  ASSERT_TRUE(eventually([&] {
+    peer.pollFor(TransportEvent::Disconnected, 1);
+    drain();
+    return host->refusedPackets() - refusedBefore >= kBeyond;
+  }));
+  drain();
+  EXPECT_EQ(host->refusedPackets() - refusedBefore, kBeyond);
+  EXPECT_EQ(joined, kMaxPlayersPerPeer);
+  EXPECT_EQ(host->players().size(), kMaxPlayersPerPeer + 1);
+  host->close();
+}
+
+// A client at another address keeps twenty links open to the host, renewed every second, and never
+// says who it is on any of them; a program that joins meanwhile still gets in.
+TEST(Session, UnidentifiedLinksFromOneAddressDoNotBlockJoins) {
+  setenv("KRANDLE_NET_LOOPBACK_ONLY", "1", 1);
+  std::string name = "flooded-" + std::to_string(getpid());
+  auto host = createSessionService();
+  ASSERT_TRUE(host->host(name));
+  HostilePeer finder;
+  ASSERT_TRUE(finder.t.open(0, 0));
+  Endpoint at;
+  ASSERT_NE(findByHand(finder, name, at), 0u);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> linked{0};
+  std::thread flood([&] {
+    ENetAddress from;
+    enet_address_set_host_ip(&from, "127.0.0.2");
+    from.port = 0;
+    ENetHost* h = enet_host_create(&from, 20, 2, 0, 0);
+    if (!h) return;
+    ENetAddress to;
+    to.host = htonl(at.ip);
+    to.port = at.port;
+    while (!stop) {
+      for (size_t i = 0; i < h->peerCount; ++i) enet_peer_reset(&h->peers[i]);
+      for (int i = 0; i < 20; ++i) enet_host_connect(h, &to, 2, 0);
+      auto renew = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      ENetEvent e;
+      while (!stop && std::chrono::steady_clock::now() < renew)
+        if (enet_host_service(h, &e, 10) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) ++linked;
+    }
+    enet_host_destroy(h);
+  });
+  ASSERT_TRUE(eventually([&] { return linked >= 20; })) << "the flood never linked";
+  auto joiner = createSessionService();
+  EXPECT_TRUE(joiner->join(name, "127.0.0.1"));
+  stop = true;
+  flood.join();
+  joiner->close();
   host->close();
 }
 

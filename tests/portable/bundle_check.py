@@ -50,7 +50,7 @@ try:
         if subprocess.run(["readelf", "-S", os.path.join(bundle, "game.bin")], capture_output=True,
                           text=True).stdout.find(".symtab") >= 0:
             failures.append("the game executable is not stripped")
-        if not any(n.endswith(".ttf") for n in os.listdir(os.path.join(bundle, "fonts"))):
+        if not any(n.endswith((".ttf", ".otf", ".ttc")) for n in os.listdir(os.path.join(bundle, "fonts"))):
             failures.append("no fonts in the bundle")
         failures += unresolved(bundle)
         for name in ("ship.bmp", "star.bmp", "rock.bmp"):

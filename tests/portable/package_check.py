@@ -40,7 +40,9 @@ try:
     demo = "usr/share/doc/krandle/examples/demo/"
     for path in ("usr/bin/krandle", "usr/bin/krandle-runtime", "usr/lib/i386-linux-gnu/libkrandle.so",
                  "usr/include/krandle/game.h", "usr/include/krandle/host.h", "usr/share/man/man1/krandle.1.gz",
-                 demo + "game.bb", demo + "game.kmod", demo + "ship.bmp"):
+                 demo + "game.bb", demo + "game.kmod", demo + "ship.bmp", "usr/share/doc/krandle/language.md",
+                 "usr/share/doc/krandle/reference/index.md", "usr/share/doc/krandle/reference/graphics.md",
+                 "usr/share/doc/krandle/reference/keys.md"):
         if "./" + path not in names:
             failures.append("the package lacks " + path)
 
@@ -56,6 +58,10 @@ try:
     header = open(os.path.join(root, "usr/include/krandle/game.h")).read()
     if run([krandle, "header"]).stdout != header:
         failures.append("`krandle header` differs from the installed header")
+    installed_page = os.path.join(root, "usr/share/doc/krandle/reference/graphics.md")
+    installed_entry = open(installed_page).read() if os.path.exists(installed_page) else ""
+    if run([krandle, "help", "Text"]).stdout not in installed_entry:
+        failures.append("`krandle help Text` differs from the installed reference")
     if run(["gzip", "-t", os.path.join(root, "usr/share/man/man1/krandle.1.gz")]).returncode != 0:
         failures.append("the man page is not a valid gzip file")
 finally:

@@ -15,6 +15,8 @@ int symbolsCommand(const Args& args);
 int extractCommand(const Args& args);
 int headerCommand(const Args& args);
 int compileCommand(const Args& args);
+int helpCommand(const Args& args);
+int referenceCommand(const Args& args);
 
 // Compiles BASIC source into a program's bytes (a module image in the i386 build, a native shared object
 // otherwise); diagnostics go to standard error.

@@ -16,7 +16,9 @@ const char kUsage[] =
     "       krandle dump MODULE.kmod|GAME.exe\n"
     "       krandle run [--debug] MODULE.kmod|GAME.exe|GAME.bb [ARGS...]\n"
     "       krandle symbols\n"
-    "       krandle header\n";
+    "       krandle header\n"
+    "       krandle help [COMMAND|TOPIC]\n"
+    "       krandle reference -o DIR\n";
 
 }  // namespace
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "symbols")) return symbolsCommand(args);
   if (!std::strcmp(command, "extract")) return extractCommand(args);
   if (!std::strcmp(command, "header")) return headerCommand(args);
+  if (!std::strcmp(command, "help")) return helpCommand(args);
+  if (!std::strcmp(command, "reference")) return referenceCommand(args);
   std::fputs(kUsage, stderr);
   return 2;
 }

@@ -14,6 +14,7 @@
 #include "host/native_program.h"
 #include "host/quiet_debugger.h"
 #include "krandle/host.h"
+#include "platform/backends.h"
 #include "platform/program_directory.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/i386_build.h"
@@ -79,6 +80,10 @@ int runCommand(const Args& args) {
   LinkTable table = runtimeLinkTable(*runtime);
   CodeEntry entry =
       entryOrExit(linkProgramBytes(bytes.data(), bytes.size(), table), FailureDisplay::StandardError);
+  if (noDisplayNamed()) {
+    std::fprintf(stderr, "krandle run: %s\n", kNoDisplayAdvice);
+    return 1;
+  }
   ConsoleDebugger debugger;
   ModuleImage parsed;
   if (debug && isNativeProgram(bytes.data(), bytes.size())) {

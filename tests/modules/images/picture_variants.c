@@ -4,9 +4,9 @@
  * grey and colour-mapped, run-length packets across rows, every origin, colour maps of 15, 16, 24 and
  * 32-bit entries whose first entry is not 0, and a 15-bit picture with an extension area and postage
  * stamp. A 16-bit PNG keeps each value's high byte, grey included. A JPEG with stray bytes between two
- * segments loads. Hostile files load nothing, at once: a JPEG declaring 30000 x 30000 pixels, and
- * formats outside BMP, PNG, JPEG, TGA, PCX and IFF (a truncated X bitmap, a PSD with a negative layer
- * count, a wireless bitmap).
+ * segments loads, and so does one with a damaged EXIF block (lengths that stop short of its data). Hostile
+ * files load nothing, at once: a JPEG declaring 30000 x 30000 pixels, and formats outside BMP, PNG, JPEG,
+ * TGA, PCX and IFF (a truncated X bitmap, a PSD with a negative layer count, a wireless bitmap).
  *
  * The files and the hashes below come from tests/fixtures/images/make_variants.py, which computes each
  * expected pixel from the values it wrote (channels narrower than 8 bits widen as v * 255 / max). */
@@ -197,6 +197,7 @@ static Str path(const char* name) { return __krStrConcat(S("variants/"), S(name)
 //> png_grey16.png 7x5 69CC5180
 //> png_rgb16.png 7x5 2CA415F8
 //> jpeg_stray_bytes.jpg 32x24
+//> jpeg_bad_exif.jpg 32x24
 //> hostile_huge.jpg 0
 //> hostile.xbm 0
 //> hostile.psd 0
@@ -222,8 +223,11 @@ int main(void) {
     _ffreeimage(img);
   }
   int jpg = _floadimage(path("jpeg_stray_bytes.jpg"));
-  sayKV("jpeg_stray_bytes.jpg",
-        __krStrConcat(__krStrFromInt(_fimagewidth(jpg)), __krStrConcat(S("x"), __krStrFromInt(_fimageheight(jpg)))));
+  sayKV("jpeg_stray_bytes.jpg", __krStrConcat(__krStrFromInt(_fimagewidth(jpg)),
+                                              __krStrConcat(S("x"), __krStrFromInt(_fimageheight(jpg)))));
+  int exif = _floadimage(path("jpeg_bad_exif.jpg"));
+  sayKV("jpeg_bad_exif.jpg", __krStrConcat(__krStrFromInt(_fimagewidth(exif)),
+                                           __krStrConcat(S("x"), __krStrFromInt(_fimageheight(exif)))));
   const char* const hostile[] = {"hostile_huge.jpg", "hostile.xbm", "hostile.psd", "hostile.wbmp"};
   for (int i = 0; i < 4; ++i) sayKI(hostile[i], _floadimage(path(hostile[i])));
   return 0;

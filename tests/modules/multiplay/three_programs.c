@@ -102,7 +102,8 @@ static void roleB(void) {
   expectShow();  // 102
   expectShow();  // 101 carol (killed)
   expectShow();  // 101 carol2
-  expectShow();  // 200
+  // B is the host by now: it is still the session, so losing its last peer is no loss (no 200).
+  logKV("after the last peer ", _frecvnetmsg());
   _fstopnetgame();
   say("done");
 }

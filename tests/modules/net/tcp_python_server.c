@@ -6,7 +6,7 @@
 //@ peer tcp_server
 //> connected to 127.0.0.1, right port 1
 //> 1234 65535 255 1.500000 [hello] [ab]
-//> 2 GiB length [xyz] eof 1
+//> 16 MiB length [xyz] eof 1
 //> after the half-close: 0 [] eof 1
 int main(void) {
   int port = peerPort("KR_PEER_PORT");
@@ -32,7 +32,7 @@ int main(void) {
   _fwriteint(s, 42);
   _fwritestring(s, S("from krandle"));
   _fwriteline(s, S("line"));
-  put("2 GiB length ");
+  put("16 MiB length ");
   putQuoted(_freadstring(s));
   put(" eof ");
   putInt(_feof(s));

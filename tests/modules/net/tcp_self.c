@@ -8,7 +8,7 @@
 //> 65535 255 -5 [über] [ab] 0.250000
 //> back: 123456 [ok]
 //> negative length [] then 31
-//> 2 GiB length [xyz] avail 0
+//> 16 MiB length [xyz] avail 0
 //> copied 5000 bytes, last 192
 //> timed out: 0 eof -1 again 0
 //> by name: 1
@@ -69,14 +69,14 @@ int main(void) {
   putInt(_freadint(client));
   endLine();
 
-  /* A length prefix of 2 GiB with three bytes behind it: the read waits for the rest until the
-   * time-out and keeps what came. */
+  /* A length prefix just within what one ReadString may take (16 MiB) with three bytes behind it:
+   * the read waits for the rest until the time-out and keeps what came. */
   _ftcptimeouts(500, 5000);
-  _fwriteint(conn, 0x7FFFFFFF);
+  _fwriteint(conn, 0x1000000);
   _fwritebyte(conn, 'x');
   _fwritebyte(conn, 'y');
   _fwritebyte(conn, 'z');
-  put("2 GiB length ");
+  put("16 MiB length ");
   putQuoted(_freadstring(client));
   put(" avail ");
   putInt(_freadavail(client));
