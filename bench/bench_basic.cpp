@@ -61,8 +61,11 @@ int main() {
   for (const char* name : {"arrays", "strings", "objects", "floats"}) {
     std::string base = std::string(KR_SOURCE_DIR) + "/bench/basic_vs_c/" + name;
     ModuleImage basicImage, cImage;
+    std::vector<uint8_t> basicBytes;
     std::string messages;
-    if (!basic::compileFile(base + ".bb", {}, basicImage, messages) || !buildC(base + ".c", cImage)) {
+    if (!basic::compileFile(base + ".bb", {}, basicBytes, messages) ||
+        !parseModuleImage(basicBytes.data(), basicBytes.size(), basicImage, &messages) ||
+        !buildC(base + ".c", cImage)) {
       std::fprintf(stderr, "%s: cannot build: %s\n", name, messages.c_str());
       return 1;
     }

@@ -27,10 +27,10 @@ int main() {
 
   basic::CompileOptions options;
   options.keepC = c;
-  ModuleImage image;
+  std::vector<uint8_t> program;
   std::string messages;
   auto start = std::chrono::steady_clock::now();
-  bool ok = basic::compileFile(source, options, image, messages);
+  bool ok = basic::compileFile(source, options, program, messages);
   double compile = seconds(start);
   if (!ok) {
     std::fprintf(stderr, "%s", messages.c_str());
@@ -38,14 +38,16 @@ int main() {
   }
   start = std::chrono::steady_clock::now();
   std::string gcc =
-      "gcc -m32 -O2 -fno-pic -ffreestanding -fwrapv -mfpmath=387 -mno-sse -w -c " + c + " -o " + object;
+      "gcc -m32 -O2 -fno-pic -ffreestanding -fwrapv -msse2 -mfpmath=sse -ffp-contract=off -w -c " + c +
+      " -o " + object;
   if (std::system(gcc.c_str()) != 0) return 1;
   double gccAlone = seconds(start);
   std::system(("rm -rf " + dir).c_str());
   std::printf(
-      "compile 10 000 lines: %.2f s (code %zu bytes); gcc alone on its C: %.2f s; front end and module %.2f "
+      "compile 10 000 lines: %.2f s (program %zu bytes); gcc alone on its C: %.2f s; front end and module "
+      "%.2f "
       "s\n",
-      compile, image.code.size(), gccAlone, compile - gccAlone);
+      compile, program.size(), gccAlone, compile - gccAlone);
   std::printf("ratio: %.2f x the time of gcc alone\n", compile / gccAlone);
   return 0;
 }

@@ -102,7 +102,7 @@ std::string Codegen::descriptorOf(const TypeRef& t) {
 std::string Codegen::vectorDescriptor(const TypeRef& element, int size) {
   std::string name = "kvt" + std::to_string(++vectorDescCount_);
   vectorDescs_ +=
-      "static int " + name + "[3] = {6, " + std::to_string(size) + ", (int)" + descriptorOf(element) + "};\n";
+      "static kw " + name + "[3] = {6, " + std::to_string(size) + ", (kw)" + descriptorOf(element) + "};\n";
   return name;
 }
 
@@ -178,14 +178,14 @@ std::string Codegen::constructors() {
 
 std::string Codegen::typeDescriptors() {
   std::string out;
-  for (auto& [name, info] : types_) out += "extern int " + info.cName + "[];\n";
+  for (auto& [name, info] : types_) out += "extern kw " + info.cName + "[];\n";
   out += vectorDescs_;
   for (auto& [name, info] : types_) {
     const std::string& t = info.cName;
-    out += "int " + t + "[] = {5, 0, (int)&" + t + "[1], (int)&" + t + "[1], 0, -1, 0, (int)&" + t +
-           "[6], (int)&" + t + "[6], 0, -1, " + std::to_string(info.fields.size());
+    out += "kw " + t + "[] = {5, 0, (kw)&" + t + "[1], (kw)&" + t + "[1], 0, -1, 0, (kw)&" + t +
+           "[6], (kw)&" + t + "[6], 0, -1, " + std::to_string(info.fields.size());
     for (const FieldInfo& f : info.fields)
-      out += ", (int)" + (f.vectorSize >= 0 ? f.vectorDesc : descriptorOf(f.type));
+      out += ", (kw)" + (f.vectorSize >= 0 ? f.vectorDesc : descriptorOf(f.type));
     out += "};\n";
   }
   return out;
@@ -343,7 +343,7 @@ Variable Codegen::declareLocal(const std::string& name, TypeRef type, const Pos&
   if (size >= 0) {
     v.vectorSize = size;
     v.vectorDesc = vectorDescriptor(type, size);
-    scope_->declarations += "  int* " + v.cName + " = 0;\n";
+    scope_->declarations += "  kw* " + v.cName + " = 0;\n";
     scope_->setup += "  " + v.cName + " = __krVecAlloc(" + v.vectorDesc + ");\n";
     scope_->cleanup += "  __krVecFree(" + v.cName + ", " + v.vectorDesc + ");\n";
   } else {
@@ -373,7 +373,7 @@ std::string Codegen::emitFunction(const FunctionInfo& f) {
     TypeRef t = p.type.kind == TypeRef::None ? TypeRef{TypeRef::Int, ""} : p.type;
     checkType(t, p.pos);
     const int size = f.vectorSizes[i];
-    header += (i ? ", " : "") + (size >= 0 ? std::string("int*") : cType(t)) + " p_" + p.name;
+    header += (i ? ", " : "") + (size >= 0 ? std::string("kw*") : cType(t)) + " p_" + p.name;
     Variable v;
     v.cName = "l_" + p.name;
     v.type = t;
@@ -382,7 +382,7 @@ std::string Codegen::emitFunction(const FunctionInfo& f) {
       v.vectorSize = size;
       v.broken = size == 0 && p.vectorSize;
       scope.locals[p.name] = v;
-      scope.declarations += "  int* l_" + p.name + " = p_" + p.name + ";\n";
+      scope.declarations += "  kw* l_" + p.name + " = p_" + p.name + ";\n";
       continue;
     }
     scope.locals[p.name] = v;
@@ -468,47 +468,49 @@ std::string Codegen::run() {
   }
   std::string mainText = emitMain();
 
-  std::string out = kCPrelude;
+  LinkTableWriter links(options_.linkage);
+  std::string out = cPrelude(options_.linkage, links);
   const auto& commands = commandTable();
   for (const std::string& name : usedCommands_) {
     const Command& c = commands.at(name);
-    out += std::string(c.result == '%'   ? "int"
-                       : c.result == '#' ? "float"
-                       : c.result == '$' ? "Str"
-                                         : "void") +
-           " " + c.linkName + "(";
+    std::string params;
     for (size_t i = 0; i < c.params.size(); ++i)
-      out += std::string(i ? ", " : "") + (c.params[i].type == '%'   ? "int"
-                                           : c.params[i].type == '#' ? "float"
-                                                                     : "Str");
-    out += c.params.empty() ? "void);\n" : ");\n";
+      params += std::string(i ? ", " : "") + (c.params[i].type == '%'   ? "int"
+                                              : c.params[i].type == '#' ? "float"
+                                                                        : "Str");
+    out += links.declare(c.result == '%'   ? "int"
+                         : c.result == '#' ? "float"
+                         : c.result == '$' ? "Str"
+                                           : "void",
+                         c.linkName, c.params.empty() ? "void" : params);
   }
+  out += links.table();
   out += typeDescriptors();
   out += constructors();
   for (const std::string& name : globalOrder_) {
     const Variable& v = globals_[name];
-    out += (v.vectorSize >= 0 ? std::string("int*") : cType(v.type)) + " " + v.cName + ";\n";
+    out += (v.vectorSize >= 0 ? std::string("kw*") : cType(v.type)) + " " + v.cName + ";\n";
   }
   for (auto& [name, a] : arrays_) {
     int kind = a.type.kind == TypeRef::Float    ? 2
                : a.type.kind == TypeRef::String ? 3
                : a.type.kind == TypeRef::Obj    ? 5
                                                 : 1;
-    out += "static int " + a.cName + "[" + std::to_string(3 + a.dims) + "] = {0, " + std::to_string(kind) +
+    out += "static kw " + a.cName + "[" + std::to_string(3 + a.dims) + "] = {0, " + std::to_string(kind) +
            ", " + std::to_string(a.dims) + "};\nstatic int " + a.extents + "[" + std::to_string(a.dims) +
            "];\n";
   }
   {
     // Writable data starts on a page of its own: code that stores next to its own instructions runs
     // very slowly wherever the processor (or an emulator) watches code pages for changes.
-    out += "int __DATA[] __attribute__((section(\".data\"), aligned(4096))) = {";
+    out += "kw __DATA[] __attribute__((section(\".data\"), aligned(4096))) = {";
     for (const ConstValue& c : data_) {
       if (c.type.kind == TypeRef::Int) out += "1, " + constC(c) + ", ";
-      if (c.type.kind == TypeRef::String) out += "4, (int)" + cString(c.s) + ", ";
+      if (c.type.kind == TypeRef::String) out += "4, (kw)" + cString(c.s) + ", ";
       if (c.type.kind == TypeRef::Float) {
         uint32_t bits;
         std::memcpy(&bits, &c.f, 4);
-        out += "2, (int)" + std::to_string(bits) + "u, ";
+        out += "2, (kw)" + std::to_string(bits) + "u, ";
       }
     }
     out += "0, 0};\n";

@@ -176,7 +176,7 @@ Place Codegen::place(const Expr& e, bool forWrite) {
         diag_.error(e.pos, "array '" + e.spelling + "' has " + std::to_string(a.dims) + " dimension(s)");
         return bad;
       }
-      std::string address = "((int*)" + a.cName + "[0]";
+      std::string address = "((kw*)" + a.cName + "[0]";
       for (size_t i = 0; i < a.dims; ++i) {
         Value index = convert(expr(*e.args[i]), kInt, e.args[i]->pos);
         if (!index.valid) return bad;
@@ -241,7 +241,7 @@ Value Codegen::read(const Place& p) {
     case TypeRef::Obj:
       return {"(*(Obj*)" + p.address + ")", p.type};
     default:
-      return {"(*" + p.address + ")", p.type};
+      return {"((int)*" + p.address + ")", p.type};
   }
 }
 
@@ -398,7 +398,7 @@ std::string Codegen::inOrder(const std::vector<Value>& values, std::vector<std::
   std::string prefix = "({ ";
   for (const Value& v : values) {
     names.push_back("kq" + std::to_string(++labelCount_));
-    prefix += (v.vector ? std::string("int*") : cType(v.type)) + " " + names.back() + " = " + v.c + "; ";
+    prefix += (v.vector ? std::string("kw*") : cType(v.type)) + " " + names.back() + " = " + v.c + "; ";
   }
   return prefix;
 }
@@ -616,7 +616,7 @@ bool Codegen::vectorBlock(const Expr& base, std::string& block, int& size, TypeR
   const FieldInfo* f = field(base, fieldsC);
   reported = !f || f->broken;
   if (reported || f->vectorSize < 0) return false;
-  block = "(int*)" + fieldsC + "[" + std::to_string(f->index) + "]";
+  block = "(kw*)" + fieldsC + "[" + std::to_string(f->index) + "]";
   size = f->vectorSize;
   type = f->type;
   return true;

@@ -13,7 +13,7 @@ bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 
 std::map<std::string, Command>* gTable = nullptr;
 
-void collect(const char* declaration, uint32_t) {
+void collect(const char* declaration, uintptr_t) {
   Command c;
   if (!parseDeclaration(declaration, c)) return;
   std::string key = c.linkName.substr(2);

@@ -19,25 +19,33 @@ namespace basic {
 
 namespace {
 
-// Flags of the generated C: i386 code without position independence or unwind tables, x87 floats
-// (the run-time holds the FPU at single precision), wrapping integers, and no calls to library
-// routines that the run-time does not provide.
-const char* const kGccFlags[] = {"-m32",
-                                 "-O2",
-                                 "-fno-pic",
+// Flags of the generated C in every build: wrapping integers, IEEE single precision floats with every
+// operation rounded on its own (never fused), no unwind tables (nothing unwinds through compiled code),
+// and no calls to library routines that the run-time does not provide.
+const char* const kGccFlags[] = {"-O2",
                                  "-ffreestanding",
                                  "-fwrapv",
-                                 "-mfpmath=387",
-                                 "-mno-sse",
+                                 "-ffp-contract=off",
                                  "-fno-stack-protector",
                                  "-fno-asynchronous-unwind-tables",
                                  "-fno-builtin",
                                  "-fno-strict-aliasing",
                                  "-fno-tree-loop-distribute-patterns",
-                                 "-w",
-                                 "-c",
-                                 "-x",
-                                 "c"};
+                                 "-w"};
+#if defined(__i386__)
+// An i386 object for the module builder: no position independence; floats in SSE registers (the i386
+// calling convention still returns them on the x87 stack).
+const Linkage kLinkage = Linkage::Module;
+const char* const kTargetFlags[] = {"-m32", "-fno-pic", "-msse2", "-mfpmath=sse", "-c", "-x", "c"};
+const char kObjectName[] = "/game.o";
+#else
+// A native shared object that needs nothing from elsewhere: every run-time routine comes through its
+// link table.
+const Linkage kLinkage = Linkage::LinkTable;
+const char* const kTargetFlags[] = {"-fPIC", "-shared", "-nostdlib", "-Wl,-z,defs", "-Wl,-z,noexecstack",
+                                    "-x",    "c"};
+const char kObjectName[] = "/game.so";
+#endif
 
 bool readAll(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -52,6 +60,7 @@ bool readAll(const std::string& path, std::string& out) {
 bool runGcc(const std::string& source, const std::string& object, const std::string& log) {
   std::vector<const char*> argv = {"gcc"};
   for (const char* flag : kGccFlags) argv.push_back(flag);
+  for (const char* flag : kTargetFlags) argv.push_back(flag);
   argv.push_back(source.c_str());
   argv.push_back("-o");
   argv.push_back(object.c_str());
@@ -84,7 +93,7 @@ class TempDir {
     if (mkdtemp(buffer.data())) path_ = buffer.data();
   }
   ~TempDir() {
-    for (const char* name : {"/game.c", "/game.o", "/gcc.log"}) unlink((path_ + name).c_str());
+    for (const char* name : {"/game.c", kObjectName, "/gcc.log"}) unlink((path_ + name).c_str());
     if (!path_.empty()) rmdir(path_.c_str());
   }
   const std::string& path() const { return path_; }
@@ -102,7 +111,7 @@ bool isBasicSource(const std::string& path) {
   return end == ".bb";
 }
 
-bool compileFile(const std::string& path, const CompileOptions& options, ModuleImage& out,
+bool compileFile(const std::string& path, const CompileOptions& options, std::vector<uint8_t>& out,
                  std::string& messages) {
   Sources sources;
   std::string error;
@@ -117,6 +126,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, ModuleI
   CodegenOptions codegenOptions;
   codegenOptions.debug = options.debug;
   codegenOptions.lint = options.lint;
+  codegenOptions.linkage = kLinkage;
   std::string c = generateC(program, sources, diagnostics, codegenOptions);
   messages = diagnostics.text();
   if (diagnostics.errors()) {
@@ -133,7 +143,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, ModuleI
     messages += "krandle compile: cannot create a temporary directory\n";
     return false;
   }
-  std::string source = temp.path() + "/game.c", object = temp.path() + "/game.o",
+  std::string source = temp.path() + "/game.c", object = temp.path() + kObjectName,
               log = temp.path() + "/gcc.log";
   {
     std::ofstream file(source, std::ios::binary);
@@ -149,18 +159,24 @@ bool compileFile(const std::string& path, const CompileOptions& options, ModuleI
     messages += "krandle compile: internal error: the C compiler rejected the generated code\n" + gccLog;
     return false;
   }
-  std::vector<InputObject> objects(1);
-  std::vector<uint8_t> bytes;
   std::string objectBytes;
   if (!readAll(object, objectBytes)) {
     messages += "krandle compile: cannot read " + object + "\n";
     return false;
   }
-  bytes.assign(objectBytes.begin(), objectBytes.end());
-  if (!loadObject(object, std::move(bytes), objects[0], error) || !buildModule(objects, "main", out, error)) {
+  std::vector<uint8_t> bytes(objectBytes.begin(), objectBytes.end());
+  if (kLinkage == Linkage::LinkTable) {
+    out = std::move(bytes);
+    return true;
+  }
+  std::vector<InputObject> objects(1);
+  ModuleImage module;
+  if (!loadObject(object, std::move(bytes), objects[0], error) ||
+      !buildModule(objects, "main", module, error)) {
     messages += "krandle compile: internal error: " + error + "\n";
     return false;
   }
+  out = serializeModuleImage(module);
   return true;
 }
 

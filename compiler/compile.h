@@ -1,7 +1,10 @@
-// The whole compiler: a BASIC source file to a module image, through generated C, gcc and the module
-// builder of `krandle build`.
+// The whole compiler: a BASIC source file to a program for the build's own architecture, through
+// generated C and gcc: an i386 module image (made by the module builder of `krandle build`) in the i386
+// build, a native shared object whose link table the loader fills (host/native_program.h) otherwise.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/module_image.h"
 
@@ -14,9 +17,9 @@ struct CompileOptions {
   bool lint = false;       // --warn: the lint warnings too
 };
 
-// Compiles `path`. On failure returns false; `messages` holds the diagnostics (or the tool's error).
-// Warnings may be in `messages` on success too.
-bool compileFile(const std::string& path, const CompileOptions& options, ModuleImage& out,
+// Compiles `path` into the program's bytes. On failure returns false; `messages` holds the diagnostics
+// (or the tool's error). Warnings may be in `messages` on success too.
+bool compileFile(const std::string& path, const CompileOptions& options, std::vector<uint8_t>& out,
                  std::string& messages);
 
 // True when a path names BASIC source (ends in .bb, any case).

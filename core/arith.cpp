@@ -1,5 +1,6 @@
 // Integer and float arithmetic helpers that compiled code calls instead of inlining.
 #include <cmath>
+#include <csignal>
 
 #include "core/core_routines.h"
 #include "runtime/x87_precision.h"
@@ -13,12 +14,18 @@ int32_t krSgn(int32_t v) noexcept { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 // it is answered directly because the smallest integer divided by -1 would fault as an overflow.
 int32_t krMod(int32_t a, int32_t b) noexcept {
   if (b == -1) return 0;
+#if !defined(__i386__) && !defined(__x86_64__)
+  // Processors whose division does not fault on zero raise the same signal themselves.
+  if (b == 0) raise(SIGFPE);
+  return a % b;
+#else
   int32_t quotient, remainder;
   asm volatile("cltd\n\tidivl %[divisor]"
                : "=a"(quotient), "=&d"(remainder)
                : "a"(a), [divisor] "r"(b)
                : "cc");
   return remainder;
+#endif
 }
 
 float krFAbs(float v) noexcept { return v >= 0 ? v : -v; }

@@ -9,40 +9,40 @@
 
 namespace {
 
-// The most elements one block may hold: four bytes each must stay addressable.
+// The most elements one block may hold (the same in every build): their words must stay addressable
+// in a 32-bit process.
 constexpr uint32_t kMaxElements = 0x3FFFFFFFu;
 
-void releaseElements(int32_t* elements, uint32_t count, int32_t kind) {
+void releaseElements(KrWord* elements, uint32_t count, KrWord kind) {
   if (kind == kStringKind) {
-    for (uint32_t i = 0; i < count; ++i)
-      releaseString(reinterpret_cast<StringObject*>(static_cast<uintptr_t>(elements[i])));
+    for (uint32_t i = 0; i < count; ++i) releaseString(reinterpret_cast<StringObject*>(elements[i]));
   } else if (kind == kObjectKind) {
-    for (uint32_t i = 0; i < count; ++i)
-      krObjRelease(reinterpret_cast<ObjectRecord*>(static_cast<uintptr_t>(elements[i])));
+    for (uint32_t i = 0; i < count; ++i) krObjRelease(reinterpret_cast<ObjectRecord*>(elements[i]));
   }
 }
 
 }  // namespace
 
 // A Dim bound n gives n + 1 elements. A bound below -1, or a total beyond what a 32-bit process can
-// hold, is a run-time error; the descriptor is left as it was.
+// hold, is a run-time error; the descriptor is left as it was. The bounds are 32-bit integers in their
+// words.
 void krDimArray(ArrayRecord* array) {
-  int32_t d = array->dimensions;
+  int32_t d = static_cast<int32_t>(array->dimensions);
   uint64_t total = 1;
   for (int32_t i = 0; i < d; ++i) {
-    int64_t count = int64_t{array->scales[i]} + 1;
+    int64_t count = int64_t{static_cast<int32_t>(array->scales[i])} + 1;
     if (count < 0) raiseError("Array size out of range");
     total *= static_cast<uint64_t>(count);
     if (total > kMaxElements) raiseError("Array size out of range");
   }
-  for (int32_t i = 0; i < d; ++i) array->scales[i] += 1;
+  for (int32_t i = 0; i < d; ++i) array->scales[i] = static_cast<int32_t>(array->scales[i]) + 1;
   for (int32_t i = 1; i < d; ++i) array->scales[i] *= array->scales[i - 1];
-  array->data = static_cast<int32_t*>(coreAlloc(4 * static_cast<size_t>(total)));
+  array->data = static_cast<KrWord*>(coreAlloc(sizeof(KrWord) * static_cast<size_t>(total)));
 }
 
 void krUndimArray(ArrayRecord* array) noexcept {
   if (!array->data) return;
-  int32_t d = array->dimensions;
+  int32_t d = static_cast<int32_t>(array->dimensions);
   uint32_t total = d > 0 ? static_cast<uint32_t>(array->scales[d - 1]) : 1;
   releaseElements(array->data, total, array->kind);
   coreFree(array->data);
@@ -51,13 +51,13 @@ void krUndimArray(ArrayRecord* array) noexcept {
 
 void krArrayBoundsEx() { raiseError("Array index out of bounds"); }
 
-int32_t* krVecAlloc(VectorType* type) {
-  if (type->count < 0 || static_cast<uint32_t>(type->count) > kMaxElements)
+KrWord* krVecAlloc(VectorType* type) {
+  if (type->count < 0 || static_cast<uint64_t>(type->count) > kMaxElements)
     raiseError("Array size out of range");
-  return static_cast<int32_t*>(coreAlloc(4 * static_cast<size_t>(type->count)));
+  return static_cast<KrWord*>(coreAlloc(sizeof(KrWord) * static_cast<size_t>(type->count)));
 }
 
-void krVecFree(int32_t* block, VectorType* type) noexcept {
+void krVecFree(KrWord* block, VectorType* type) noexcept {
   if (!block) return;
   releaseElements(block, static_cast<uint32_t>(type->count), *type->elementType);
   coreFree(block);

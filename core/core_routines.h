@@ -1,13 +1,17 @@
 // The helper routines that compiled code calls (registered by basic_register under their `_kr` names)
-// and the records the compiler lays out for them. Handlers take and return 32-bit words, as the calling
-// convention of compiled code requires.
+// and the records the compiler lays out for them. Integer values are 32-bit; every record the compiler
+// lays out is made of pointer-sized words (KrWord: 32-bit in the i386 build, 64-bit natively on x86-64
+// and arm64), an integer or float value sitting in the low bytes of its word.
 #pragma once
 #include <cstdint>
 
 #include "core/strings.h"
 
+// One word of a record that compiled code lays out or reads.
+using KrWord = intptr_t;
+
 // Type descriptor kinds (the first word of every type descriptor).
-enum TypeKind : int32_t {
+enum TypeKind : KrWord {
   kIntKind = 1,
   kFloatKind = 2,
   kStringKind = 3,
@@ -20,42 +24,44 @@ struct ObjectType;
 
 // Header of an object record; the field values follow it.
 struct ObjectRecord {
-  int32_t* fields;  // the field values (right behind the header) while the object exists; null once deleted
+  KrWord* fields;  // the field values (right behind the header) while the object exists; null once deleted
   ObjectRecord* next;
   ObjectRecord* prev;
   ObjectType* type;  // null only in a type's two list sentinels
-  int32_t references;
+  KrWord references;
 };
-static_assert(sizeof(ObjectRecord) == 20, "object headers are five words");
+static_assert(sizeof(ObjectRecord) == 5 * sizeof(KrWord), "object headers are five words");
 
 // A custom type as the compiler lays it out: kind 5, the used and free list sentinels, the field count
 // and one type-descriptor pointer per field.
 struct ObjectType {
-  int32_t kind;
+  KrWord kind;
   ObjectRecord used;
   ObjectRecord free;
-  int32_t fieldCount;
-  int32_t* fieldTypes[1];  // fieldCount entries
+  KrWord fieldCount;
+  KrWord* fieldTypes[1];  // fieldCount entries
 };
-static_assert(sizeof(void*) == 4 && __builtin_offsetof(ObjectType, fieldTypes) == 48, "type layout");
+static_assert(sizeof(KrWord) == sizeof(void*) &&
+                  __builtin_offsetof(ObjectType, fieldTypes) == 12 * sizeof(KrWord),
+              "type layout");
 
 // A fixed-size vector's type: kind 6, the element count and the element type descriptor.
 struct VectorType {
-  int32_t kind;
-  int32_t count;
-  int32_t* elementType;
+  KrWord kind;
+  KrWord count;
+  KrWord* elementType;
 };
 
 // A Dim array: its storage, element kind, dimension count and per-dimension scales.
 struct ArrayRecord {
-  int32_t* data;
-  int32_t kind;
-  int32_t dimensions;
-  int32_t scales[1];  // `dimensions` entries
+  KrWord* data;
+  KrWord kind;
+  KrWord dimensions;
+  KrWord scales[1];  // `dimensions` entries
 };
 
 // The four built-in type descriptors (one word each: 1, 2, 3, 4).
-extern int32_t krIntType, krFltType, krStrType, krCStrType;
+extern KrWord krIntType, krFltType, krStrType, krCStrType;
 
 // Strings.
 StringObject* krStrLoad(StringObject** var);
@@ -73,8 +79,8 @@ StringObject* krStrConst(const char* text);
 void krDimArray(ArrayRecord* array);
 void krUndimArray(ArrayRecord* array) noexcept;
 void krArrayBoundsEx();
-int32_t* krVecAlloc(VectorType* type);
-void krVecFree(int32_t* block, VectorType* type) noexcept;
+KrWord* krVecAlloc(VectorType* type);
+void krVecFree(KrWord* block, VectorType* type) noexcept;
 void krVecBoundsEx();
 void krIndexEx(const char* name, int32_t index, int32_t extent, int32_t dimension, int32_t vector);
 
@@ -99,7 +105,7 @@ ObjectRecord* krObjFromHandle(int32_t handle, ObjectType* type) noexcept;
 void krNullObjEx();
 
 // Data statements.
-void krRestore(int32_t* item) noexcept;
+void krRestore(KrWord* item) noexcept;
 int32_t krReadInt();
 float krReadFloat();
 StringObject* krReadStr();

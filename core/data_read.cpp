@@ -1,4 +1,4 @@
-// Data statements: the module's table of 8-byte items (kind, value) and the read pointer into it.
+// Data statements: the module's table of two-word items (kind, value) and the read pointer into it.
 #include <cstring>
 
 #include "core/core_routines.h"
@@ -6,26 +6,28 @@
 
 namespace {
 
-enum DataKind : int32_t { kEndOfData = 0, kDataInt = 1, kDataFloat = 2, kDataText = 4 };
+enum DataKind : KrWord { kEndOfData = 0, kDataInt = 1, kDataFloat = 2, kDataText = 4 };
 
-int32_t* dataPointer = nullptr;
+KrWord* dataPointer = nullptr;
 
 // The item under the data pointer, after checking that it can be read.
-int32_t* currentItem() {
+KrWord* currentItem() {
   if (!dataPointer || dataPointer[0] == kEndOfData) raiseError("Out of data");
-  int32_t kind = dataPointer[0];
+  KrWord kind = dataPointer[0];
   if (kind != kDataInt && kind != kDataFloat && kind != kDataText) raiseError("Bad data type");
   return dataPointer;
 }
 
-inline float itemFloat(const int32_t* item) {
+inline float itemFloat(const KrWord* item) {
+  // The float's bits are the low 32 bits of the word.
+  uint32_t bits = static_cast<uint32_t>(item[1]);
   float f;
-  std::memcpy(&f, item + 1, 4);
+  std::memcpy(&f, &bits, 4);
   return f;
 }
 
-inline const char* itemText(const int32_t* item) {
-  auto* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<uint32_t>(item[1])));
+inline const char* itemText(const KrWord* item) {
+  auto* text = reinterpret_cast<const char*>(item[1]);
   return text ? text : "";
 }
 
@@ -38,11 +40,11 @@ inline int32_t truncateToInt(float f) {
 
 }  // namespace
 
-void krRestore(int32_t* item) noexcept { dataPointer = item; }
+void krRestore(KrWord* item) noexcept { dataPointer = item; }
 
 int32_t krReadInt() {
-  int32_t* item = currentItem();
-  int32_t v = item[0] == kDataInt     ? item[1]
+  KrWord* item = currentItem();
+  int32_t v = item[0] == kDataInt     ? static_cast<int32_t>(item[1])
               : item[0] == kDataFloat ? truncateToInt(itemFloat(item))
                                       : parseInt(itemText(item));
   dataPointer += 2;
@@ -50,8 +52,8 @@ int32_t krReadInt() {
 }
 
 float krReadFloat() {
-  int32_t* item = currentItem();
-  float v = item[0] == kDataInt     ? static_cast<float>(item[1])
+  KrWord* item = currentItem();
+  float v = item[0] == kDataInt     ? static_cast<float>(static_cast<int32_t>(item[1]))
             : item[0] == kDataFloat ? itemFloat(item)
                                     : parseFloat(itemText(item));
   dataPointer += 2;
@@ -59,8 +61,8 @@ float krReadFloat() {
 }
 
 StringObject* krReadStr() {
-  int32_t* item = currentItem();
-  StringObject* s = item[0] == kDataInt     ? stringFromInt(item[1])
+  KrWord* item = currentItem();
+  StringObject* s = item[0] == kDataInt     ? stringFromInt(static_cast<int32_t>(item[1]))
                     : item[0] == kDataFloat ? stringFromFloat(itemFloat(item))
                                             : newString(itemText(item));
   dataPointer += 2;

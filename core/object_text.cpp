@@ -32,31 +32,32 @@ struct ObjectTextBuilder {
     ++depth;
     out += '[';
     const ObjectType* type = obj->type;
-    for (int32_t i = 0; i < type->fieldCount; ++i) {
+    for (KrWord i = 0; i < type->fieldCount; ++i) {
       if (i) out += ',';
-      field(*type->fieldTypes[i], static_cast<uint32_t>(obj->fields[i]));
+      field(*type->fieldTypes[i], obj->fields[i]);
     }
     out += ']';
     --depth;
     root = previousRoot;
   }
 
-  void field(int32_t kind, uint32_t value) {
+  // An integer or a float is the low 32 bits of its word.
+  void field(KrWord kind, KrWord value) {
     char buf[32];
     switch (kind) {
       case kIntKind:
         out.append(buf, formatInt(static_cast<int32_t>(value), buf));
         break;
       case kFloatKind:
-        out.append(buf, formatFloat(std::bit_cast<float>(value), buf));
+        out.append(buf, formatFloat(std::bit_cast<float>(static_cast<uint32_t>(value)), buf));
         break;
       case kStringKind:
         out += '"';
-        out += view(reinterpret_cast<const StringObject*>(static_cast<uintptr_t>(value)));
+        out += view(reinterpret_cast<const StringObject*>(value));
         out += '"';
         break;
       case kObjectKind:
-        object(reinterpret_cast<const ObjectRecord*>(static_cast<uintptr_t>(value)));
+        object(reinterpret_cast<const ObjectRecord*>(value));
         break;
       default:
         out += "???";

@@ -43,13 +43,13 @@ inline ObjectType* nextTouched(const ObjectType* type) {
 // so this is where a type is remembered; the walks and For Each only read what New linked in.
 void refillRecords(ObjectType* type) {
   if (!type->free.fields) {
-    type->free.fields = reinterpret_cast<int32_t*>(
-        touchedTypes ? touchedTypes : reinterpret_cast<ObjectType*>(&touchedTypes));
+    type->free.fields =
+        reinterpret_cast<KrWord*>(touchedTypes ? touchedTypes : reinterpret_cast<ObjectType*>(&touchedTypes));
     touchedTypes = type;
   }
   size_t fields = type->fieldCount > 0 ? static_cast<size_t>(type->fieldCount) : 0;
-  if (fields > (SIZE_MAX / kRecordsPerBlock - sizeof(ObjectRecord)) / 4) throw std::bad_alloc();
-  size_t recordBytes = sizeof(ObjectRecord) + 4 * fields;
+  if (fields > (SIZE_MAX / kRecordsPerBlock - sizeof(ObjectRecord)) / sizeof(KrWord)) throw std::bad_alloc();
+  size_t recordBytes = sizeof(ObjectRecord) + sizeof(KrWord) * fields;
   char* block = static_cast<char*>(coreAlloc(kRecordsPerBlock * recordBytes));
   for (size_t i = 0; i < kRecordsPerBlock; ++i)
     linkBefore(reinterpret_cast<ObjectRecord*>(block + i * recordBytes), &type->free);
@@ -87,12 +87,12 @@ void forgetObjectTypes() {
 ObjectRecord* krObjNew(ObjectType* type) {
   if (type->free.next == &type->free) refillRecords(type);
   ObjectRecord* r = type->free.next;
-  int32_t* values = reinterpret_cast<int32_t*>(r + 1);
-  for (int32_t i = 0; i < type->fieldCount; ++i) {
-    int32_t* fieldType = type->fieldTypes[i];
-    values[i] = *fieldType == kVectorKind ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(
-                                                krVecAlloc(reinterpret_cast<VectorType*>(fieldType))))
-                                          : 0;
+  KrWord* values = reinterpret_cast<KrWord*>(r + 1);
+  for (KrWord i = 0; i < type->fieldCount; ++i) {
+    KrWord* fieldType = type->fieldTypes[i];
+    values[i] = *fieldType == kVectorKind
+                    ? reinterpret_cast<KrWord>(krVecAlloc(reinterpret_cast<VectorType*>(fieldType)))
+                    : 0;
   }
   unlink(r);
   r->fields = values;
@@ -107,10 +107,10 @@ ObjectRecord* krObjNew(ObjectType* type) {
 void krObjDelete(ObjectRecord* obj) noexcept {
   if (!exists(obj)) return;
   ObjectType* type = obj->type;
-  int32_t* values = obj->fields;
-  for (int32_t i = 0; i < type->fieldCount; ++i) {
-    int32_t* fieldType = type->fieldTypes[i];
-    uintptr_t value = static_cast<uint32_t>(values[i]);
+  KrWord* values = obj->fields;
+  for (KrWord i = 0; i < type->fieldCount; ++i) {
+    KrWord* fieldType = type->fieldTypes[i];
+    KrWord value = values[i];
     switch (*fieldType) {
       case kStringKind:
         releaseString(reinterpret_cast<StringObject*>(value));
@@ -119,7 +119,7 @@ void krObjDelete(ObjectRecord* obj) noexcept {
         krObjRelease(reinterpret_cast<ObjectRecord*>(value));
         break;
       case kVectorKind:
-        krVecFree(reinterpret_cast<int32_t*>(value), reinterpret_cast<VectorType*>(fieldType));
+        krVecFree(reinterpret_cast<KrWord*>(value), reinterpret_cast<VectorType*>(fieldType));
         break;
       default:
         continue;

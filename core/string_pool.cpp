@@ -1,4 +1,4 @@
-// The string pool: 24-byte StringObject nodes carved from registered 12288-byte blocks, kept on a live
+// The string pool: StringObject nodes carved from registered blocks of 512, kept on a live
 // list and a FIFO free list, and their texts. Each node block comes with a registered block of 16-byte
 // home slots, one per node, for texts of up to 15 bytes; texts of up to 256 bytes (with the NUL) come
 // from per-size free lists carved from registered chunks, so short temporaries cost no heap call at
@@ -41,7 +41,7 @@ void refillNodes() {
   ++pool.nodeBlocks;
   for (size_t i = 0; i < kNodesPerBlock; ++i) {
     block[i].data = emptyText;
-    block[i].reserved = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(homes + i * kHomeBytes));
+    block[i].reserved = reinterpret_cast<uintptr_t>(homes + i * kHomeBytes);
     linkBefore(&block[i], &pool.free);
   }
 }

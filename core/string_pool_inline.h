@@ -52,9 +52,7 @@ KR_HIDDEN StringObject* makeSlow(const char* data, size_t size);
 KR_HIDDEN void releaseSlow(StringObject* s);
 KR_HIDDEN void appendSlow(StringObject* s, const char* data, size_t n);
 
-KR_INLINE char* homeOf(const StringObject* s) {
-  return reinterpret_cast<char*>(static_cast<uintptr_t>(s->reserved));
-}
+KR_INLINE char* homeOf(const StringObject* s) { return reinterpret_cast<char*>(s->reserved); }
 // Live and holding its text in its home slot: the case every fast path handles.
 KR_INLINE bool atHome(const StringObject* s) { return s->data == homeOf(s); }
 

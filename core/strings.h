@@ -8,17 +8,17 @@
 #include <cstdint>
 #include <string_view>
 
-// One 24-byte pool node. `data` always points at `size` bytes followed by a NUL, so commands may use it
-// as a C string where embedded NULs do not matter.
+// One pool node (24 bytes in the i386 build). `data` always points at `size` bytes followed by a NUL, so
+// commands may use it as a C string where embedded NULs do not matter.
 struct StringObject {
   char* data;
   uint32_t size;
   uint32_t capacity;   // bytes of storage behind data (at least 16 while the string is live)
-  uint32_t reserved;   // the pool's: the node's own 16-byte text slot; commands leave it alone
+  uintptr_t reserved;  // the pool's: the node's own 16-byte text slot; commands leave it alone
   StringObject* next;  // live list or free list
   StringObject* prev;
 };
-static_assert(sizeof(StringObject) == 24, "string nodes are 24 bytes");
+static_assert(sizeof(void*) != 4 || sizeof(StringObject) == 24, "i386 string nodes are 24 bytes");
 
 StringObject* newString();
 StringObject* newString(const char* text);  // NUL-terminated

@@ -21,6 +21,7 @@
 #include "runtime/error_sink.h"
 #include "runtime/guarded_call.h"
 #include "runtime/thunk.h"
+#include "runtime/x87_precision.h"
 
 namespace {
 
@@ -123,14 +124,6 @@ void installEndingAfterFaultHandlers() {
   sigemptyset(&sa.sa_mask);
   for (int sig : kFaultSignals) sigaction(sig, &sa, nullptr);
   sigaction(SIGABRT, &sa, nullptr);
-}
-
-// Resets the x87 unit after compiled code was abandoned mid-calculation, keeping its control word.
-void resetX87() {
-  unsigned short cw;
-  asm volatile("fnstcw %0" : "=m"(cw));
-  asm volatile("fninit");
-  asm volatile("fldcw %0" : : "m"(cw));
 }
 
 // The thunks' way out (installed by callCompiledCode): a jump to the landing point.

@@ -12,6 +12,7 @@
 #include "runtime/kr_error.h"
 #include "runtime/symbol_registry.h"
 #include "runtime/thunk.h"
+#include "runtime/x87_precision.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ namespace {
 // runs (the language's floats are 32-bit), 53-bit afterwards.
 constexpr unsigned short kX87Single = 0x007F;
 constexpr unsigned short kX87Double = 0x027F;
-
-void setX87(unsigned short cw) { asm volatile("fldcw %0" : : "m"(cw)); }
 
 std::string trimSpaces(const char* text) {
   std::string s = text ? text : "";
@@ -53,7 +52,7 @@ class HostRuntimeImpl final : public krandle::HostRuntime {
  public:
   int version() override { return 173; }
   const char* nextSym() override { return ::nextSym(); }
-  int symValue(const char* declaration) override { return ::symValue(declaration); }
+  intptr_t symValue(const char* declaration) override { return ::symValue(declaration); }
   void setInstance(void* i) override { instance_ = i; }
   void clearSyms() override { ::clearSyms(); }
 
@@ -64,7 +63,7 @@ class HostRuntimeImpl final : public krandle::HostRuntime {
     if (executing_.exchange(true)) return;
     ExecutingFlag done(executing_);
     FaultHandlers faults;
-    setX87(kX87Single);
+    setX87ControlWord(kX87Single);
     std::string arguments = trimSpaces(args);
     if (PlatformRuntime* platform = PlatformRuntime::create(instance_, arguments.c_str(), debugger, flags)) {
       setRunning(platform);
@@ -73,7 +72,7 @@ class HostRuntimeImpl final : public krandle::HostRuntime {
       currentPlatform = nullptr;
       PlatformRuntime::destroy(platform);
     }
-    setX87(kX87Double);
+    setX87ControlWord(kX87Double);
   }
 
   void asyncStop() override {

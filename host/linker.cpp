@@ -10,6 +10,7 @@
 
 #include "host/attached_module.h"
 #include "host/link_name.h"
+#include "host/native_program.h"
 #include "krandle/host.h"
 #include "platform/executable_path.h"
 #include "platform/message_box.h"
@@ -29,7 +30,7 @@ void addToWord(uint8_t* site, uint32_t value) {
   std::memcpy(site, &word, 4);
 }
 
-const uint32_t* lookup(const LinkTable& table, const std::string& name) {
+const uintptr_t* lookup(const LinkTable& table, const std::string& name) {
   auto it = table.find(name);
   return it == table.end() ? nullptr : &it->second;
 }
@@ -39,7 +40,7 @@ const uint32_t* lookup(const LinkTable& table, const std::string& name) {
 LinkTable runtimeLinkTable(krandle::HostRuntime& runtime) {
   LinkTable table;
   while (const char* declaration = runtime.nextSym())
-    table[linkName(declaration)] = static_cast<uint32_t>(runtime.symValue(declaration));
+    table[linkName(declaration)] = static_cast<uintptr_t>(runtime.symValue(declaration));
   return table;
 }
 
@@ -65,8 +66,8 @@ LinkResult linkImage(const ModuleImage& image, const LinkTable& runtimeTable) {
     }
     moduleTable[s.name] = base + s.offset;
   }
-  auto resolve = [&](const std::string& name) -> const uint32_t* {
-    const uint32_t* v = lookup(moduleTable, name);
+  auto resolve = [&](const std::string& name) -> const uintptr_t* {
+    const uintptr_t* v = lookup(moduleTable, name);
     return v ? v : lookup(runtimeTable, name);
   };
   // Relative entries first, then absolute ones, each in table order.
@@ -77,7 +78,7 @@ LinkResult linkImage(const ModuleImage& image, const LinkTable& runtimeTable) {
         munmap(block, n);
         return result;
       }
-      const uint32_t* value = resolve(r.name);
+      const uintptr_t* value = resolve(r.name);
       if (!value) {
         result.status = LinkResult::Status::MissingSymbol;
         result.detail = r.name;
@@ -85,7 +86,8 @@ LinkResult linkImage(const ModuleImage& image, const LinkTable& runtimeTable) {
         return result;
       }
       uint8_t* site = code + r.offset;
-      addToWord(site, pass == 0 ? *value - address32(site) : *value);
+      const uint32_t word = static_cast<uint32_t>(*value);
+      addToWord(site, pass == 0 ? word - address32(site) : word);
     }
   }
   result.status = LinkResult::Status::Ok;
@@ -98,6 +100,11 @@ LinkResult linkImageBytes(const uint8_t* data, size_t size, const LinkTable& run
   LinkResult result;
   if (!parseModuleImage(data, size, image, &result.detail)) return result;
   return linkImage(image, runtimeTable);
+}
+
+LinkResult linkProgramBytes(const uint8_t* data, size_t size, const LinkTable& runtimeTable) {
+  if (isNativeProgram(data, size)) return loadNativeProgram(data, size, runtimeTable);
+  return linkImageBytes(data, size, runtimeTable);
 }
 
 void unableToRunModule(FailureDisplay display, const std::string& detail) {
@@ -136,6 +143,6 @@ CodeEntry linkModule() {
   if (!readAttachedModule(executablePath().c_str(), bytes, &why))
     unableToRunModule(FailureDisplay::MessageBox, why);
   moduleEntry =
-      entryOrExit(linkImageBytes(bytes.data(), bytes.size(), runtimeTable), FailureDisplay::MessageBox);
+      entryOrExit(linkProgramBytes(bytes.data(), bytes.size(), runtimeTable), FailureDisplay::MessageBox);
   return moduleEntry;
 }

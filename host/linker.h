@@ -14,8 +14,9 @@ namespace krandle {
 class HostRuntime;
 }
 
-// Name -> 32-bit address. Assigning to an existing name replaces its address.
-using LinkTable = std::unordered_map<std::string, uint32_t>;
+// Name -> address. Assigning to an existing name replaces its address. Module images are i386 code
+// and hold 32-bit words: only the i386 build runs what linkImage makes.
+using LinkTable = std::unordered_map<std::string, uintptr_t>;
 
 using CodeEntry = void (*)();
 
@@ -37,6 +38,10 @@ struct LinkResult {
 LinkResult linkImage(const ModuleImage& image, const LinkTable& runtimeTable);
 // The same from the image's bytes (checked by parseModuleImage first).
 LinkResult linkImageBytes(const uint8_t* data, size_t size, const LinkTable& runtimeTable);
+
+// A program's bytes, either kind: a native program (host/native_program.h) is loaded, anything else is
+// linked as a module image.
+LinkResult linkProgramBytes(const uint8_t* data, size_t size, const LinkTable& runtimeTable);
 
 // How a link failure reaches the user before the process exits.
 enum class FailureDisplay {

@@ -25,8 +25,8 @@ namespace {
 
 // Keyed by the identity of the declaration text, so the order follows the texts' addresses.
 struct SymbolRegistry {
-  std::map<const char*, uint32_t> entries;
-  std::map<const char*, uint32_t>::iterator cursor = entries.end();
+  std::map<const char*, uintptr_t> entries;
+  std::map<const char*, uintptr_t>::iterator cursor = entries.end();
 };
 
 SymbolRegistry& registry() {
@@ -34,7 +34,7 @@ SymbolRegistry& registry() {
   return r;
 }
 
-void storeSymbol(const char* declaration, uint32_t address) { registry().entries[declaration] = address; }
+void storeSymbol(const char* declaration, uintptr_t address) { registry().entries[declaration] = address; }
 
 }  // namespace
 
@@ -51,10 +51,10 @@ const char* nextSym() {
   return (r.cursor++)->first;
 }
 
-int symValue(const char* declaration) {
+intptr_t symValue(const char* declaration) {
   SymbolRegistry& r = registry();
   auto it = r.entries.find(declaration);
-  return it == r.entries.end() ? -1 : static_cast<int>(it->second);
+  return it == r.entries.end() ? -1 : static_cast<intptr_t>(it->second);
 }
 
 void clearSyms() {

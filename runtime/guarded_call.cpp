@@ -1,8 +1,13 @@
-// krCallPreservingRegisters: the callee-saved registers go on the stack and the stack pointer into a
+// krCallPreservingRegisters on i386: the callee-saved registers go on the stack and the stack pointer into a
 // static slot, found position-independently through the GOT (EBX itself may be garbage on return).
 // One program runs at a time (execute refuses a second), so one slot is enough.
 #include "runtime/guarded_call.h"
 
+#if !defined(__i386__)
+// Natively, compiled code is only ever what krandle compile made with the host's C compiler, which keeps
+// the calling convention: a plain call.
+extern "C" void krCallPreservingRegisters(void (*code)()) { code(); }
+#else
 extern "C" {
 // Read and written only by the assembly below.
 __attribute__((used, visibility("hidden"))) void* krGuardedCallStack = nullptr;
@@ -39,3 +44,4 @@ krCallPreservingRegisters:
     .size krCallPreservingRegisters, .-krCallPreservingRegisters
     .popsection
 )");
+#endif

@@ -43,7 +43,7 @@ struct Thunk<F> {
     }
     leaveCompiledCode(how, message);
   }
-  static uint32_t address() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&call)); }
+  static uintptr_t address() { return reinterpret_cast<uintptr_t>(&call); }
 };
 
 // Whether a routine's type says it cannot throw.
@@ -53,9 +53,9 @@ template <typename R, typename... A>
 struct IsNothrowRoutine<R (*)(A...) noexcept> : std::true_type {};
 
 template <auto F>
-uint32_t thunkAddress() {
+uintptr_t thunkAddress() {
   if constexpr (IsNothrowRoutine<decltype(F)>::value)
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(F));
+    return reinterpret_cast<uintptr_t>(F);
   else
     return Thunk<F>::address();
 }

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#if defined(__i386__)
 class FullX87Precision {
  public:
   FullX87Precision() {
@@ -22,3 +23,25 @@ class FullX87Precision {
  private:
   uint16_t saved_;
 };
+
+// Loads the x87 control word.
+inline void setX87ControlWord(uint16_t cw) { asm volatile("fldcw %0" : : "m"(cw)); }
+// Resets the x87 unit after compiled code was abandoned mid-calculation, keeping its control word.
+inline void resetX87() {
+  uint16_t cw;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  asm volatile("fninit");
+  asm volatile("fldcw %0" : : "m"(cw));
+}
+#else
+// Elsewhere neither compiled code nor the math library uses the x87 unit: nothing to switch or reset.
+inline void setX87ControlWord(uint16_t) {}
+inline void resetX87() {}
+class FullX87Precision {
+ public:
+  FullX87Precision() {}
+  ~FullX87Precision() {}
+  FullX87Precision(const FullX87Precision&) = delete;
+  FullX87Precision& operator=(const FullX87Precision&) = delete;
+};
+#endif

@@ -36,11 +36,16 @@ PKGS=(
   ffmpeg
   # tests: Windows game executables made from the suite's own modules (windres and ld only)
   binutils-mingw-w64-i686
-  # fuzzing (tools/fuzz.sh): clang's libFuzzer and sanitizers, the native (amd64) development files of
-  # the libraries the fuzzed readers use, beside the i386 ones
-  clang libclang-rt-dev libfreeimage-dev:amd64 libjpeg62-turbo-dev:amd64 libsndfile1-dev:amd64
-  libxmp-dev:amd64 libfluidsynth-dev:amd64 libavformat-dev:amd64 libavcodec-dev:amd64 libswscale-dev:amd64
-  libswresample-dev:amd64 libavutil-dev:amd64
+  # the native build (-DKRANDLE_ARCH=native, tools/test.sh --native) and fuzzing (tools/fuzz.sh): the
+  # host's own development files beside the i386 ones; clang's libFuzzer and sanitizers. libcdio-dev
+  # cannot be installed for two architectures at once: the i386 one brings the headers (the same for
+  # every architecture) and the native build links the host's libcdio19.
+  clang libclang-rt-dev
+  libsdl2-dev:native libfreeimage-dev:native libfreetype-dev:native libfontconfig-dev:native
+  libjpeg62-turbo-dev:native libenet-dev:native libopenal-dev:native libsndfile1-dev:native
+  libxmp-dev:native libfluidsynth-dev:native libcdio19:native libgtest-dev:native libsdl2-ttf-dev:native
+  libavformat-dev:native libavcodec-dev:native libswscale-dev:native libswresample-dev:native
+  libavutil-dev:native
   # tools/valgrind.sh: memcheck needs the i386 C library's symbols
   valgrind libc6-dbg:i386
   # krandle lsp: JSON for the editor protocol; its test drives Neovim's own client

@@ -2,14 +2,27 @@
 # Builds Krandle and runs the whole test suite headless (tests that need a display start their own Xvfb).
 #   tools/test.sh             build in build/ and run every test
 #   tools/test.sh --sanitize  the same with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+#   tools/test.sh --native    the native build (the host's architecture) in build-native/: its BASIC
+#                             programs, and every one of them compared with the i386 build in build/
+#   tools/test.sh --native --sanitize   the native build with the sanitizers (LeakSanitizer included)
+#                             in build-native-asan/
 #   extra arguments go to ctest (for example -R spine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 opts=()
-if [ "${1:-}" = "--sanitize" ]; then
+native=0
+sanitize=0
+while [ "${1:-}" = "--sanitize" ] || [ "${1:-}" = "--native" ]; do
+  [ "$1" = "--native" ] && native=1 || sanitize=1
   shift
-  dir=build-asan
+done
+if [ $native = 1 ]; then
+  dir=build-native
+  opts+=(-DKRANDLE_ARCH=native -DKRANDLE_I386_BUILD="$PWD/build")
+fi
+if [ $sanitize = 1 ]; then
+  dir=$dir-asan
   opts+=(-DKRANDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
 # ccache, where it is installed, makes a rebuild of the same sources (the sanitizer build of CI, a second

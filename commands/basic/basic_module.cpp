@@ -6,10 +6,10 @@
 #include "core/string_pool.h"
 #include "runtime/modules.h"
 
-int32_t krIntType = kIntKind;
-int32_t krFltType = kFloatKind;
-int32_t krStrType = kStringKind;
-int32_t krCStrType = kCStringKind;
+KrWord krIntType = kIntKind;
+KrWord krFltType = kFloatKind;
+KrWord krStrType = kStringKind;
+KrWord krCStrType = kCStringKind;
 
 void basic_register(RegisterFn fn) {
   fn("_krIntType", symAddress(&krIntType));

@@ -7,6 +7,7 @@
 #ifndef KRANDLE_HOST_H
 #define KRANDLE_HOST_H
 
+#include <cstdint>
 #include <ostream>
 
 namespace krandle {
@@ -31,9 +32,10 @@ class Debugger {
 // The run-time as a host sees it. One process-wide object.
 class HostRuntime {
  public:
-  virtual int version() = 0;                          // 173
-  virtual const char* nextSym() = 0;                  // next declaration text, or null at the end
-  virtual int symValue(const char* declaration) = 0;  // address of that very declaration, or -1
+  virtual int version() = 0;          // 173
+  virtual const char* nextSym() = 0;  // next declaration text, or null at the end
+  // Address of that very declaration, or -1 (an int in the i386 build, pointer-sized in native ones).
+  virtual intptr_t symValue(const char* declaration) = 0;
   virtual void setInstance(void* instance) = 0;
   virtual void clearSyms() = 0;
   // Runs compiled code: `code` is its entry, `args` the argument string, `debug` the debug flag,

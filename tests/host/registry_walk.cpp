@@ -17,9 +17,9 @@
 
 namespace {
 
-using Walk = std::vector<std::pair<const char*, uint32_t>>;
+using Walk = std::vector<std::pair<const char*, uintptr_t>>;
 Walk recorded;
-void record(const char* d, uint32_t a) { recorded.emplace_back(d, a); }
+void record(const char* d, uintptr_t a) { recorded.emplace_back(d, a); }
 
 Walk walkOf(void (*registerFn)(RegisterFn)) {
   recorded.clear();

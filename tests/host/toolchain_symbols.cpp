@@ -9,7 +9,7 @@ namespace {
 using namespace toolchain_test;
 
 std::string walked;
-void collect(const char* declaration, uint32_t) { walked += std::string(declaration) + "\n"; }
+void collect(const char* declaration, uintptr_t) { walked += std::string(declaration) + "\n"; }
 
 TEST(Symbols, ListTheRegistrationWalk) {
   runtime_register(collect);

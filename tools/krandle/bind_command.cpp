@@ -6,8 +6,10 @@
 #include "compiler/compile.h"
 #include "host/attached_module.h"
 #include "host/module_image.h"
+#include "host/native_program.h"
 #include "tools/krandle/bundle.h"
 #include "tools/krandle/commands.h"
+#include "tools/krandle/i386_build.h"
 #include "tools/krandle/module_file.h"
 
 int bindCommand(const Args& args) {
@@ -27,7 +29,10 @@ int bindCommand(const Args& args) {
   } else if (!readModuleFile(args[0], image, error)) {
     return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   }
-  if (!parseModuleImage(image.data(), image.size(), parsed, &error))
+  if (isNativeTool() && !isNativeProgram(image.data(), image.size()))
+    return runWithI386Build("bind", args, args[0]);
+  if (!isNativeProgram(image.data(), image.size()) &&
+      !parseModuleImage(image.data(), image.size(), parsed, &error))
     return std::fprintf(stderr, "krandle bind: %s: not a valid module: %s\n", args[0].c_str(), error.c_str()),
            1;
   std::string runtime = toolDirectory() + "/krandle-runtime";

@@ -9,6 +9,7 @@
 #include "host/linker.h"
 #include "krandle/host.h"
 #include "tools/krandle/commands.h"
+#include "tools/krandle/i386_build.h"
 #include "tools/krandle/module_builder.h"
 #include "tools/krandle/module_support.h"
 
@@ -29,6 +30,8 @@ std::set<std::string> undefinedNames(const ModuleImage& image) {
 }  // namespace
 
 int buildCommand(const Args& args) {
+  // A native build whose compiler could not make the i386 support object leaves modules to the i386 build.
+  if (kModuleSupportObjectSize == 0) return runWithI386Build("build", args, "building a module");
   std::vector<std::string> inputs;
   std::string output, entry = "main";
   for (size_t i = 0; i < args.size(); ++i) {

@@ -20,9 +20,25 @@ extern char** environ;
 
 namespace {
 
-// Where Debian keeps i386 libraries (multiarch first; /lib32 on hosts that use it).
+// Where Debian keeps the libraries of the build's architecture (multiarch first), and the loader's name.
+#if defined(__i386__)
 const char* const kLibraryDirs[] = {
     "/lib/i386-linux-gnu", "/usr/lib/i386-linux-gnu", "/lib32", "/usr/lib32", "/lib", "/usr/lib"};
+const char kDefaultLoader[] = "ld-linux.so.2";
+const char kArchitecture[] = "i386";
+#elif defined(__x86_64__)
+const char* const kLibraryDirs[] = {
+    "/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu", "/lib64", "/usr/lib64", "/lib", "/usr/lib"};
+const char kDefaultLoader[] = "ld-linux-x86-64.so.2";
+const char kArchitecture[] = "x86-64";
+#elif defined(__aarch64__)
+const char* const kLibraryDirs[] = {
+    "/lib/aarch64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/lib64", "/usr/lib64", "/lib", "/usr/lib"};
+const char kDefaultLoader[] = "ld-linux-aarch64.so.1";
+const char kArchitecture[] = "arm64";
+#else
+#error "bundle: unknown machine"
+#endif
 // Loaded by name at run time rather than linked: SDL opens libudev to find joysticks. Bundled when
 // present. (GL drivers are left out on purpose: they belong to the player's graphics hardware, and SDL
 // draws in software without them.)
@@ -72,18 +88,20 @@ bool runProgram(const std::vector<std::string>& argv, std::string& output) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool isI386Elf(const std::string& path) {
+// Whether the file is an ELF file of the build's own architecture.
+bool isOwnArchitectureElf(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::string error;
   ElfDynamicInfo info;
   return readFile(path, bytes, error) && readElfDynamic(bytes, info, error);
 }
 
-// The i386 file the loader would find for a library name (an absolute name is taken as it is): in the
-// search path of the library that needs it (whose directory replaces $ORIGIN), then the system's.
+// The file of the build's architecture that the loader would find for a library name (an absolute name is
+// taken as it is): in the search path of the library that needs it (whose directory replaces $ORIGIN), then
+// the system's.
 std::string findLibrary(const std::string& name, const std::vector<std::string>& searchPath = {},
                         const std::string& origin = {}) {
-  if (!name.empty() && name[0] == '/') return isI386Elf(name) ? name : std::string();
+  if (!name.empty() && name[0] == '/') return isOwnArchitectureElf(name) ? name : std::string();
   std::vector<std::string> dirs;
   for (std::string dir : searchPath) {
     for (size_t at; (at = dir.find("$ORIGIN")) != std::string::npos;) dir.replace(at, 7, origin);
@@ -92,7 +110,7 @@ std::string findLibrary(const std::string& name, const std::vector<std::string>&
   dirs.insert(dirs.end(), std::begin(kLibraryDirs), std::end(kLibraryDirs));
   for (const std::string& dir : dirs) {
     std::string path = dir + "/" + name;
-    if (access(path.c_str(), R_OK) == 0 && isI386Elf(path)) return path;
+    if (access(path.c_str(), R_OK) == 0 && isOwnArchitectureElf(path)) return path;
   }
   return {};
 }
@@ -124,7 +142,8 @@ bool bundleLibraries(const std::vector<uint8_t>& executable, const std::string& 
     const std::string& name = need.name;
     if (!done.insert(baseName(name)).second) continue;
     std::string path = findLibrary(name, need.searchPath, need.origin);
-    if (path.empty()) return fail(error, "cannot find the i386 library " + name);
+    if (path.empty())
+      return fail(error, std::string("cannot find the ") + kArchitecture + " library " + name);
     std::vector<uint8_t> bytes;
     ElfDynamicInfo needs;
     if (!readFile(path, bytes, error) || !readElfDynamic(bytes, needs, error))
@@ -175,7 +194,7 @@ bool writeLauncher(const std::string& dir, const std::string& name, const std::s
       "#!/bin/sh\n"
       "# Starts " +
       name +
-      " through the i386 loader and libraries in this folder, with this folder as\n"
+      " through the loader and libraries in this folder, with this folder as\n"
       "# the current directory (where the game finds its own files).\n"
       "here=$(dirname \"$(readlink -f \"$0\")\")\n"
       "cd \"$here\" || exit 1\n"
@@ -209,6 +228,6 @@ bool makeBundle(const std::vector<uint8_t>& image, const std::string& runtimePat
 
   ElfDynamicInfo info;
   readElfDynamic(game, info, error);
-  std::string loader = baseName(info.interpreter.empty() ? "ld-linux.so.2" : info.interpreter);
+  std::string loader = baseName(info.interpreter.empty() ? kDefaultLoader : info.interpreter);
   return bundleFonts(folder + "/fonts", error) && writeLauncher(folder, name, loader, error);
 }

@@ -1,9 +1,10 @@
-// krandle bind GAME.kmod -o DIR --bundle: a folder a player unpacks and runs on any x86-64 Linux that
-// runs i386 programs, without installing anything:
+// krandle bind GAME.kmod -o DIR --bundle: a folder a player unpacks and runs, without installing
+// anything, on any Linux of the build's architecture (the i386 build's on any x86-64 Linux that runs
+// i386 programs; a native build's on its own architecture):
 //   DIR/NAME        the launcher (NAME is the folder's name): starts the game through the bundled loader
 //                   and libraries, from inside the folder
 //   DIR/NAME.bin    the stripped game executable with its module attached
-//   DIR/lib/        every i386 library it needs, found by following DT_NEEDED from the executable
+//   DIR/lib/        every library it needs, found by following DT_NEEDED from the executable
 //                   (the C library and the loader included), and libudev, which SDL loads by name for
 //                   joysticks
 //   DIR/fonts/      the faces the default font resolves to here, their licences, and a fontconfig file

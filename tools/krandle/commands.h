@@ -19,7 +19,8 @@ int helpCommand(const Args& args);
 int referenceCommand(const Args& args);
 int lspCommand(const Args& args);
 
-// Compiles BASIC source into module image bytes; diagnostics go to standard error.
+// Compiles BASIC source into a program's bytes (a module image in the i386 build, a native shared object
+// otherwise); diagnostics go to standard error.
 bool compileToImage(const std::string& path, bool debug, bool lint, std::vector<uint8_t>& image);
 
 // Small file helpers shared by the subcommands.

@@ -8,11 +8,9 @@ bool compileToImage(const std::string& path, bool debug, bool lint, std::vector<
   basic::CompileOptions options;
   options.debug = debug;
   options.lint = lint;
-  ModuleImage module;
   std::string messages;
-  bool ok = basic::compileFile(path, options, module, messages);
+  bool ok = basic::compileFile(path, options, image, messages);
   std::fputs(messages.c_str(), stderr);
-  if (ok) image = serializeModuleImage(module);
   return ok;
 }
 
@@ -38,13 +36,13 @@ int compileCommand(const Args& args) {
                stderr);
     return 2;
   }
-  ModuleImage module;
+  std::vector<uint8_t> program;
   std::string messages, error;
-  bool ok = basic::compileFile(input, options, module, messages);
+  bool ok = basic::compileFile(input, options, program, messages);
   std::fputs(messages.c_str(), stderr);
   if (!ok) return 1;
   if (options.checkOnly) return 0;
-  if (!writeFile(output, serializeModuleImage(module), 0644, error))
+  if (!writeFile(output, program, 0644, error))
     return std::fprintf(stderr, "krandle compile: %s\n", error.c_str()), 1;
   return 0;
 }

@@ -1,5 +1,6 @@
-// What an i386 executable or shared library needs from the dynamic loader: its DT_NEEDED libraries
-// and its program interpreter. Every access is checked against the bytes given.
+// What an executable or shared library of the build's architecture (i386 in the i386 build) needs from the
+// dynamic loader: its DT_NEEDED libraries and its program interpreter. Every access is checked against the
+// bytes given.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -12,6 +13,6 @@ struct ElfDynamicInfo {
   std::vector<std::string> searchPath;  // DT_RUNPATH and DT_RPATH entries, $ORIGIN not yet replaced
 };
 
-// False with a reason when the bytes are not a 32-bit little-endian i386 ELF file or a table lies
+// False with a reason when the bytes are not a little-endian ELF file of that architecture or a table lies
 // outside them.
 bool readElfDynamic(std::span<const uint8_t> file, ElfDynamicInfo& out, std::string& error);

@@ -11,7 +11,7 @@ std::vector<std::string> registeredDeclarations() {
   static std::vector<std::string>* out;
   std::vector<std::string> declarations;
   out = &declarations;
-  runtime_register([](const char* declaration, uint32_t) { out->emplace_back(declaration); });
+  runtime_register([](const char* declaration, uintptr_t) { out->emplace_back(declaration); });
   out = nullptr;
   return declarations;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/attached_module.h"
+#include "host/native_program.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/pe_resource.h"
 
@@ -23,7 +24,12 @@ bool readModuleFile(const std::string& path, std::vector<uint8_t>& image, std::s
     case PeLookup::NotPe:
       break;
   }
-  // An ELF file is a bound game (as a module's code size, "\x7fELF" would claim over a gigabyte).
+  // A native program (what a native build's `krandle compile` writes) is its own bytes.
+  if (isNativeProgram(bytes.data(), bytes.size())) {
+    image = std::move(bytes);
+    return true;
+  }
+  // Another ELF file is a bound game (as a module's code size, "\x7fELF" would claim over a gigabyte).
   if (bytes.size() >= 4 && std::memcmp(bytes.data(),
                                        "\x7f"
                                        "ELF",

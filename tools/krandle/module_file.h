@@ -1,6 +1,6 @@
-// Where the krandle tool finds a module image: a .kmod file holds one as it is, a Windows game
-// executable (PE) carries one as resource 1111 of type RT_RCDATA, and a game bound here carries one
-// attached to its end.
+// Where the krandle tool finds a program: a .kmod file holds a module image (or, from a native build,
+// a native program) as it is, a Windows game executable (PE) carries an image as resource 1111 of type
+// RT_RCDATA, and a game bound here carries one attached to its end.
 #pragma once
 #include <cstdint>
 #include <string>

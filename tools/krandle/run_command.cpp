@@ -11,11 +11,13 @@
 #include "compiler/compile.h"
 #include "host/linker.h"
 #include "host/module_image.h"
+#include "host/native_program.h"
 #include "host/quiet_debugger.h"
 #include "krandle/host.h"
 #include "platform/backends.h"
 #include "platform/program_directory.h"
 #include "tools/krandle/commands.h"
+#include "tools/krandle/i386_build.h"
 #include "tools/krandle/module_file.h"
 #include "tools/krandle/source_locations.h"
 
@@ -65,6 +67,8 @@ int runCommand(const Args& args) {
     if (!compileToImage(args[i], debug, lint, bytes)) return 1;
   } else if (!readModuleFile(args[i], bytes, error)) {
     unableToRunModule(FailureDisplay::StandardError, error);
+  } else if (isNativeTool() && !isNativeProgram(bytes.data(), bytes.size())) {
+    return runWithI386Build("run", args, args[i]);
   }
   std::string arguments;
   for (size_t a = i + 1; a < args.size(); ++a) arguments += (a > i + 1 ? " " : "") + args[a];
@@ -80,7 +84,7 @@ int runCommand(const Args& args) {
   runtime->setInstance(dlopen(nullptr, RTLD_LAZY));
   LinkTable table = runtimeLinkTable(*runtime);
   CodeEntry entry =
-      entryOrExit(linkImageBytes(bytes.data(), bytes.size(), table), FailureDisplay::StandardError);
+      entryOrExit(linkProgramBytes(bytes.data(), bytes.size(), table), FailureDisplay::StandardError);
   if (noDisplayNamed()) {
     std::fprintf(stderr, "krandle run: %s\n", kNoDisplayAdvice);
     return 1;
@@ -88,7 +92,12 @@ int runCommand(const Args& args) {
   ConsoleDebugger debugger;
   debugger.debug = debug;
   ModuleImage parsed;
-  if (debug && parseModuleImage(bytes.data(), bytes.size(), parsed)) debugger.locations.load(parsed);
+  if (debug && isNativeProgram(bytes.data(), bytes.size())) {
+    std::string names = nativeDebugNames();
+    debugger.locations.loadNames(reinterpret_cast<const uint8_t*>(names.data()), names.size());
+  } else if (debug && parseModuleImage(bytes.data(), bytes.size(), parsed)) {
+    debugger.locations.load(parsed);
+  }
   runtime->execute(entry, arguments.c_str(), &debugger, debug, 0);
   return debugger.failed ? 1 : 0;
 }

@@ -4,25 +4,29 @@
 bool SourceLocations::load(const ModuleImage& image) {
   for (const ImageEntry& symbol : image.symbols) {
     if (symbol.name != "__DEBUGNAMES") continue;
-    std::vector<std::string>* list = &files_;
-    std::string name;
-    for (size_t i = symbol.offset; i < image.code.size(); ++i) {
-      char c = static_cast<char>(image.code[i]);
-      if (c) {
-        name += c;
-        continue;
-      }
-      if (name.empty()) {
-        if (list == &functions_) return true;
-        list = &functions_;
-        continue;
-      }
-      list->push_back(name);
-      name.clear();
-    }
+    loadNames(image.code.data() + symbol.offset, image.code.size() - symbol.offset);
     return true;
   }
   return false;
+}
+
+void SourceLocations::loadNames(const uint8_t* bytes, size_t size) {
+  std::vector<std::string>* list = &files_;
+  std::string name;
+  for (size_t i = 0; i < size; ++i) {
+    char c = static_cast<char>(bytes[i]);
+    if (c) {
+      name += c;
+      continue;
+    }
+    if (name.empty()) {
+      if (list == &functions_) return;
+      list = &functions_;
+      continue;
+    }
+    list->push_back(name);
+    name.clear();
+  }
 }
 
 std::string SourceLocations::describe(const std::string& message) const {

@@ -3,6 +3,8 @@
 // string, function names, an empty string). The lists are read from the image's bytes, never through
 // the words themselves, so a module that passes other words to the hooks cannot mislead the reader.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ class SourceLocations {
  public:
   // Reads the lists from an image; returns false (and knows nothing) when it has none.
   bool load(const ModuleImage& image);
+  // Reads the lists from their bytes (those of __DEBUGNAMES, up to the end of what may be read).
+  void loadNames(const uint8_t* bytes, size_t size);
   void statement(int file, int position) { file_ = file, position_ = position; }
   void enter(int function) { calls_.size() < (1u << 20) ? calls_.push_back(function) : void(++overflow_); }
   void leave() {

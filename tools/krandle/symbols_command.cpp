@@ -9,6 +9,6 @@ int symbolsCommand(const Args& args) {
     std::fputs("usage: krandle symbols\n", stderr);
     return 2;
   }
-  runtime_register([](const char* declaration, uint32_t) { std::puts(declaration); });
+  runtime_register([](const char* declaration, uintptr_t) { std::puts(declaration); });
   return 0;
 }
