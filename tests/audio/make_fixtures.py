@@ -124,9 +124,11 @@ def write_midi(path):
 
 def write_running_meta_midi(path):
     """song.mid's notes as some sequencers write them: one note-on status, then running status for every
-    later note-on and note-off (velocity 0), across the text (meta) event that each note carries."""
+    later note-on and note-off (velocity 0), across the text (meta) event that each note carries. The
+    first note waits eight quarters (4 s): the test that opens it stops it before anything sounds, so that
+    its rendered mix holds only what it measures however slowly the machine runs."""
     text = var(0) + bytes([0xFF, 0x01, 1]) + b"x"
-    events = var(0) + bytes([0xC0, 0]) + var(0) + bytes([0x90, 60, 100])
+    events = var(0) + bytes([0xC0, 0]) + var(8 * 96) + bytes([0x90, 60, 100])
     for prev, note in ((60, 64), (64, 67), (67, 72)):
         events += text + var(96) + bytes([prev, 0]) + var(0) + bytes([note, 100])
     events += text + var(96) + bytes([72, 0]) + var(0) + bytes([0xFF, 0x2F, 0])
