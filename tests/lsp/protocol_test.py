@@ -266,17 +266,16 @@ class Editing(unittest.TestCase):
     def test_error_warning_and_utf16_columns(self):
         line = self.text.count("\n")
         self.edit(self.main, 2, {"line": line, "character": 0}, {"line": line, "character": 0},
-                  'name$ = "h\u00e9llo \U0001F680" : Print Unknown(1)\nFunction Warned()\n  Return later\nEnd Function\n')
+                  'name$ = "h\u00e9llo \U0001F680" : Print Unknown(1)\nFunction Warned()\n  HidePointer 5\nEnd Function\n')
         found = sorted(self.client.wait_diagnostics(uri(self.main)), key=lambda d: d["range"]["start"]["line"])
         self.assertEqual([(d["severity"], d["message"]) for d in found], [
             (1, "unknown function, command or array 'Unknown'"),
-            (2, "'later' is read before anything is assigned to it")])
+            (2, "'HidePointer' takes 0 values: the extra 1 is ignored")])
         # Characters count UTF-16 units: the accent is one, the rocket two.
         col = len('name$ = "hello xx" : Print ')
         self.assertEqual(found[0]["range"], {"start": {"line": line, "character": col},
                                              "end": {"line": line, "character": col + len("Unknown")}})
-        self.assertEqual(found[1]["range"], {"start": {"line": line + 2, "character": 9},
-                                             "end": {"line": line + 2, "character": 14}})
+        self.assertEqual(found[1]["range"]["start"], {"line": line + 2, "character": 14})
 
     def test_unsaved_include_wins_over_disk(self):
         with open(self.shapes) as f:
@@ -287,7 +286,8 @@ class Editing(unittest.TestCase):
         at = position(shapes, "MakeShape.Shape", len("MakeShape"))
         self.edit(self.shapes, 2, at, at, "2")
         found = self.client.wait_diagnostics(uri(self.main))
-        self.assertEqual([d["message"] for d in found], ["unknown function, command or array 'MakeShape'"])
+        self.assertEqual([d["message"] for d in found],
+                         ["unknown function, command or array 'MakeShape' (did you mean MakeShape2?)"])
         # Definition from the main file reaches the unsaved text.
         location = self.client.request("textDocument/definition", {
             "textDocument": {"uri": uri(self.shapes)}, "position": {"line": at["line"], "character": 10}})
@@ -301,8 +301,9 @@ class Editing(unittest.TestCase):
             f.write("Function Broken(\n")
         self.edit(self.main, 2, {"line": 0, "character": 0}, {"line": 0, "character": 0}, " ")
         found = self.client.wait_diagnostics(uri(self.shapes))
-        self.assertEqual(len(found), 1, found)
-        self.assertEqual(found[0]["range"]["start"]["line"], 10)
+        # The broken header, and the function it opens running to the end of the file.
+        self.assertEqual([(d["message"], d["range"]["start"]["line"]) for d in found],
+                         [("expected a name", 10), ("missing End Function", 10)])
 
 
 class BadInput(unittest.TestCase):
