@@ -19,7 +19,7 @@
 bool debugMode = false;
 namespace {
 Stream* gStream = nullptr;
-std::map<std::string, uint32_t> gCommands;
+std::map<std::string, uintptr_t> gCommands;
 }  // namespace
 Stream::Stream() {}
 Stream::~Stream() {}
@@ -51,13 +51,13 @@ void releaseString(StringObject* s) {
 
 namespace {
 
-void collect(const char* declaration, uint32_t address) { gCommands[declaration] = address; }
+void collect(const char* declaration, uintptr_t address) { gCommands[declaration] = address; }
 
 template <typename R>
 R call(const char* declaration) {
   auto it = gCommands.find(declaration);
   if (it == gCommands.end()) std::abort();
-  return reinterpret_cast<R (*)(int32_t)>(static_cast<uintptr_t>(it->second))(1);
+  return reinterpret_cast<R (*)(int32_t)>(it->second)(1);
 }
 
 }  // namespace

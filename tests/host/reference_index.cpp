@@ -15,7 +15,7 @@
 namespace {
 
 std::vector<std::string> registeredCommands;
-void recordCommand(const char* declaration, uint32_t) {
+void recordCommand(const char* declaration, uintptr_t) {
   if (declaration[0] != '_') registeredCommands.emplace_back(declarationName(declaration));
 }
 

@@ -29,7 +29,7 @@ const ModuleRegistration kModules[] = {
 };
 
 std::vector<const char*>* collecting = nullptr;
-void collect(const char* declaration, uint32_t) { collecting->push_back(declaration); }
+void collect(const char* declaration, uintptr_t) { collecting->push_back(declaration); }
 
 // The commands a module registers, helper routines and data symbols left out.
 std::vector<const char*> commandsOf(const ModuleRegistration& module) {
