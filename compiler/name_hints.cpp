@@ -15,6 +15,8 @@ std::string lower(const std::string& s) {
   return out;
 }
 
+}  // namespace
+
 // Edits between two names: insertions, deletions, substitutions and swaps of neighbours.
 size_t editDistance(const std::string& a, const std::string& b) {
   std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
@@ -28,8 +30,6 @@ size_t editDistance(const std::string& a, const std::string& b) {
     }
   return d[a.size()][b.size()];
 }
-
-}  // namespace
 
 std::vector<std::string> nearestNames(const std::string& name, const std::vector<std::string>& known) {
   const std::string wanted = lower(name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "compiler/name_hints.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/reference_index.h"
 #include "tools/krandle/reference_text.h"
@@ -12,17 +13,7 @@ namespace {
 // Edit distance between two names, case ignored, a swap of two neighbouring letters counting as one
 // edit ("Txet" is one from "Text").
 size_t distance(std::string_view a, std::string_view b) {
-  std::string x = lowerCase(a), y = lowerCase(b);
-  std::vector<std::vector<size_t>> d(x.size() + 1, std::vector<size_t>(y.size() + 1));
-  for (size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= x.size(); ++i)
-    for (size_t j = 1; j <= y.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (x[i - 1] != y[j - 1])});
-      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  return d[x.size()][y.size()];
+  return basic::editDistance(lowerCase(a), lowerCase(b));
 }
 
 // The names nearest to an unknown one: those that start with it, then the closest few by edit distance.
