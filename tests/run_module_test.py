@@ -121,8 +121,12 @@ def main():
     ap.add_argument("--module", required=True)
     ap.add_argument("--source", required=True)
     ap.add_argument("--work", required=True)
+    ap.add_argument("--i386-tool", help="the i386 build's tool that runs this module; skip (77) without it")
     a = ap.parse_args()
     d = parse(a.source)
+    if a.i386_tool and not os.access(a.i386_tool, os.X_OK):
+        print("SKIP: module images run in the i386 build, and there is none at " + a.i386_tool)
+        return 77
 
     shutil.rmtree(a.work, ignore_errors=True)
     os.makedirs(a.work)

@@ -4,6 +4,7 @@
 # display for a few seconds and saves its last frame as a BMP picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/build_folder.sh
 cmake -B build -S . > /dev/null
 cmake --build build -j"$(nproc)" --target demo krandle-runtime krandle-tool
 cd build/examples/demo

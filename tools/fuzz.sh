@@ -36,13 +36,14 @@ done
 OUT=$ROOT/build-fuzz
 mkdir -p "$OUT"
 
-# The i386 tool gives the run-time's declarations (for the BASIC front end) and the test suite's
-# Windows executables (seeds of the PE reader).
+# The native build's tool gives the run-time's declarations (for the BASIC front end) and builds the
+# test suite's Windows executables (seeds of the PE reader).
+source tools/build_folder.sh
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -B build -S . > /dev/null
 fi
-cmake --build build -j2 --target krandle-tool pe_games > "$OUT/i386-build.log" 2>&1 ||
-  { cat "$OUT/i386-build.log" >&2; exit 1; }
+cmake --build build -j2 --target krandle-tool pe_games > "$OUT/tool-build.log" 2>&1 ||
+  { cat "$OUT/tool-build.log" >&2; exit 1; }
 build/bin/krandle symbols > "$OUT/declarations.new"
 if cmp -s "$OUT/declarations.new" "$OUT/declarations.txt"; then rm "$OUT/declarations.new"
 else mv "$OUT/declarations.new" "$OUT/declarations.txt"; fi

@@ -1,31 +1,35 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests, the benchmarks and the demo need on Debian 12 x86-64.
+# Installs everything the build, the tests, the benchmarks and the demo need on Debian 12 (x86-64 or
+# arm64; on x86-64 the i386 build's packages too).
 # Safe to run again: apt only adds what is missing. Runs as root, or through sudo.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+# The default build is the host's own (x86-64, arm64), with the host's development packages. On x86-64
+# the i386 build (module images: C modules, Windows-built games) comes too, through multiarch.
+host_arch=$(dpkg --print-architecture)
+i386=0
+if [ "$host_arch" = amd64 ]; then i386=1; fi
+if [ $i386 = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
 $SUDO apt-get update -qq
 
 PKGS=(
-  # toolchain
-  build-essential g++-multilib gcc-multilib cmake pkg-config make python3 clang-format ccache
-  # run-time libraries, i386 development files
-  libsdl2-dev:i386 libfreeimage-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386
-  libjpeg62-turbo-dev:i386
+  # toolchain; clang's libFuzzer and sanitizers (tools/fuzz.sh)
+  build-essential cmake pkg-config make python3 clang-format ccache clang libclang-rt-dev
+  # run-time libraries
+  libsdl2-dev libfreeimage-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
   # multiplayer sessions
-  libenet-dev:i386
+  libenet-dev
   # audio: mixing, sample and stream decoding, tracker modules, MIDI with a General MIDI SoundFont, CD
-  libopenal-dev:i386 libsndfile1-dev:i386 libxmp-dev:i386 libfluidsynth-dev:i386 libcdio-dev:i386
-  timgm6mb-soundfont
+  libopenal-dev libsndfile1-dev libxmp-dev libfluidsynth-dev libcdio19 timgm6mb-soundfont
   # movies: FFmpeg's demuxers, decoders, picture conversion and resampling
-  libavformat-dev:i386 libavcodec-dev:i386 libswscale-dev:i386 libswresample-dev:i386 libavutil-dev:i386
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   # tests and benchmarks: host-side unit tests, the SDL_ttf baseline
-  libgtest-dev:i386 libsdl2-ttf-dev:i386
+  libgtest-dev libsdl2-ttf-dev
   # tests and demo: virtual display, a window manager, window driving, screen grabs, fonts (those of
   # Debian desktops: Liberation, DejaVu, and the ghostscript faces that `courier` resolves to there)
   xvfb openbox xfonts-base xdotool x11-apps x11-utils imagemagick
@@ -34,23 +38,35 @@ PKGS=(
   sox libsox-fmt-base
   # movie tests and benchmark: FFmpeg's encoders write the movie fixtures
   ffmpeg
-  # tests: Windows game executables made from the suite's own modules (windres and ld only)
-  binutils-mingw-w64-i686
-  # the native build (-DKRANDLE_ARCH=native, tools/test.sh --native) and fuzzing (tools/fuzz.sh): the
-  # host's own development files beside the i386 ones; clang's libFuzzer and sanitizers. libcdio-dev
-  # cannot be installed for two architectures at once: the i386 one brings the headers (the same for
-  # every architecture) and the native build links the host's libcdio19.
-  clang libclang-rt-dev
-  libsdl2-dev:native libfreeimage-dev:native libfreetype-dev:native libfontconfig-dev:native
-  libjpeg62-turbo-dev:native libenet-dev:native libopenal-dev:native libsndfile1-dev:native
-  libxmp-dev:native libfluidsynth-dev:native libcdio19:native libgtest-dev:native libsdl2-ttf-dev:native
-  libavformat-dev:native libavcodec-dev:native libswscale-dev:native libswresample-dev:native
-  libavutil-dev:native
-  # tools/valgrind.sh: memcheck needs the i386 C library's symbols
-  valgrind libc6-dbg:i386
+  # tools/valgrind.sh
+  valgrind
   # krandle lsp: JSON for the editor protocol; its test drives Neovim's own client
   nlohmann-json3-dev neovim
 )
+# libcdio-dev cannot be installed for two architectures at once. Its headers are the same for every
+# architecture, and a build whose architecture lacks it links that architecture's libcdio19 (see
+# CMakeLists.txt): the host's gets it, unless a machine set up before the native build was the default
+# has the i386 one, which then stays (swapping it would break that machine's i386 build as it stands).
+if ! dpkg-query -W -f '${Status}' libcdio-dev:i386 2> /dev/null | grep -q "ok installed"; then
+  PKGS+=(libcdio-dev)
+fi
+if [ $i386 = 1 ]; then
+  PKGS+=(
+    # the i386 build: the compiler's 32-bit side (gcc-12's own multilib packages: the gcc-multilib
+    # metapackages cannot be installed beside Debian's cross compilers), the same libraries' i386
+    # development files
+    g++-12-multilib gcc-12-multilib
+    libsdl2-dev:i386 libfreeimage-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386
+    libjpeg62-turbo-dev:i386 libenet-dev:i386 libopenal-dev:i386 libsndfile1-dev:i386 libxmp-dev:i386
+    libfluidsynth-dev:i386 libcdio19:i386 libavformat-dev:i386 libavcodec-dev:i386 libswscale-dev:i386
+    libswresample-dev:i386 libavutil-dev:i386 libgtest-dev:i386 libsdl2-ttf-dev:i386
+    # tests: Windows game executables made from the suite's own modules (windres and ld only)
+    binutils-mingw-w64-i686
+    # tools/valgrind.sh --i386: memcheck needs the i386 C library's symbols
+    libc6-dbg:i386
+  )
+fi
+# (Other architectures' cross toolchains, for builds of this tree for them, join here.)
 $SUDO apt-get install -y -qq --no-install-recommends "${PKGS[@]}"
 # The editor grammar's test runs a TextMate tokenizer on Node.js (its npm packages come with `npm ci`
 # in the test); Debian's Node.js and npm only where no Node.js with npm is installed already.
@@ -58,6 +74,7 @@ if ! command -v npm > /dev/null; then
   $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
 fi
 
+if [ $i386 = 0 ]; then exit 0; fi
 # Some x86-64 kernels cannot execute i386 programs ("Exec format error"). Only there, run them under
 # Debian's qemu-user, registered with binfmt_misc as the interpreter of i386 ELF files: everything
 # still works, only slower (benchmark figures are then meaningless).

@@ -1,35 +1,63 @@
 #!/usr/bin/env bash
-# Builds Krandle and runs the whole test suite headless (tests that need a display start their own Xvfb).
-#   tools/test.sh             build in build/ and run every test
-#   tools/test.sh --sanitize  the same with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
-#   tools/test.sh --native    the native build (the host's architecture) in build-native/: its BASIC
-#                             programs, and every one of them compared with the i386 build in build/
-#   tools/test.sh --native --sanitize   the native build with the sanitizers (LeakSanitizer included)
-#                             in build-native-asan/
+# Builds Krandle and runs the test suite headless (tests that need a display start their own Xvfb).
+#   tools/test.sh             the native build in build/ and, where this machine can build i386 code
+#                             (x86-64 with gcc-multilib), the i386 build's tool and run-time in
+#                             build-i386/; then the native suite. Module images (the C-module tests,
+#                             Windows-built games) run in it through the i386 build, and every BASIC
+#                             program is compared between the two builds (basic.differential).
+#   tools/test.sh --i386      the whole i386 build in build-i386/ and its own suite; `-L i386-only`
+#                             picks the host tests that load i386 code into their own process and so
+#                             exist only there (under qemu-user where the kernel runs no i386 code)
+#   tools/test.sh --sanitize  the native build with AddressSanitizer, UndefinedBehaviorSanitizer and
+#                             LeakSanitizer in build-asan/ (module images are left out: they run in the
+#                             i386 build, which is not instrumented)
+#   tools/test.sh --i386 --sanitize   the i386 build with the sanitizers in build-i386-asan/
 #   extra arguments go to ctest (for example -R spine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=build
-opts=()
-native=0
+i386=0
 sanitize=0
-while [ "${1:-}" = "--sanitize" ] || [ "${1:-}" = "--native" ]; do
-  [ "$1" = "--native" ] && native=1 || sanitize=1
+while [ "${1:-}" = "--sanitize" ] || [ "${1:-}" = "--i386" ] || [ "${1:-}" = "--native" ]; do
+  case "$1" in
+    --i386) i386=1 ;;
+    --sanitize) sanitize=1 ;;
+    --native) ;; # the default; still accepted from before the native build was
+  esac
   shift
 done
-if [ $native = 1 ]; then
-  dir=build-native
-  opts+=(-DKRANDLE_ARCH=native -DKRANDLE_I386_BUILD="$PWD/build")
-fi
-if [ $sanitize = 1 ]; then
-  dir=$dir-asan
-  opts+=(-DKRANDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-fi
+
+common=()
 # ccache, where it is installed, makes a rebuild of the same sources (the sanitizer build of CI, a second
 # checkout) a matter of seconds.
 if command -v ccache > /dev/null; then
-  opts+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  common+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -B "$dir" -S . "${opts[@]}" > /dev/null
+if [ $sanitize = 1 ]; then
+  common+=(-DKRANDLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+fi
+
+if [ $i386 = 1 ]; then
+  dir=build-i386
+  [ $sanitize = 1 ] && dir=build-i386-asan
+  cmake -B "$dir" -S . -DKRANDLE_ARCH=i386 "${common[@]}" > /dev/null
+  cmake --build "$dir" -j"$(nproc)"
+  exec ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@"
+fi
+
+dir=build
+[ $sanitize = 1 ] && dir=build-asan
+source tools/build_folder.sh
+opts=(-DKRANDLE_ARCH=native -DKRANDLE_I386_BUILD="$PWD/build-i386")
+# The plain native suite runs module images through the i386 build: its tool and run-time are built
+# first, where this machine's compiler can target i386.
+if [ $sanitize = 0 ] && gcc -m32 -c -x c /dev/null -o /dev/null 2> /dev/null; then
+  i386_opts=(-DKRANDLE_ARCH=i386)
+  if command -v ccache > /dev/null; then
+    i386_opts+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -B build-i386 -S . "${i386_opts[@]}" > /dev/null
+  cmake --build build-i386 -j"$(nproc)" --target krandle-tool krandle-runtime
+fi
+cmake -B "$dir" -S . "${opts[@]}" "${common[@]}" > /dev/null
 cmake --build "$dir" -j"$(nproc)"
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@"

@@ -159,11 +159,11 @@ std::vector<std::string> runCode(void (*code)()) {
 }
 
 // Laid out as the compiler does: data, kind, dimension count, bounds.
-int32_t hugeArrayWords[] = {0, kIntKind, 2, 65535, 65536};
+KrWord hugeArrayWords[] = {0, kIntKind, 2, 65535, 65536};
 auto& hugeArray = *reinterpret_cast<ArrayRecord*>(hugeArrayWords);
 ArrayRecord negativeArray{nullptr, kIntKind, 1, {-2}};
-int32_t dataTable[] = {1, 3, 2, 0, 4, 0, 0, 0};
-int32_t badData[] = {3, 0};
+KrWord dataTable[] = {1, 3, 2, 0, 4, 0, 0, 0};
+KrWord badData[] = {3, 0};
 
 TEST(CoreErrors, RunTimeErrorsEndTheRun) {
   static uint32_t dim, readInt, mod;

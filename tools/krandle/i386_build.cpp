@@ -39,7 +39,7 @@ std::string findI386Tool() {
   std::vector<std::string> candidates;
   if (const char* given = std::getenv("KRANDLE_I386"); given && *given) candidates.push_back(given);
   candidates.push_back(toolDirectory() + "/../../build-i386/bin/krandle");
-  // While the i386 build is the default one, it lies in build/ beside a native build-native/.
+  // Trees from before the native build was the default keep the i386 build in build/.
   candidates.push_back(toolDirectory() + "/../../build/bin/krandle");
   candidates.push_back("/usr/lib/i386-linux-gnu/krandle/bin/krandle");
   for (const std::string& path : candidates)

@@ -2,8 +2,8 @@
 // compilers' modules, Windows-built games) are i386 machine code that only the i386 build runs; the
 // native tool hands commands that run them over to that build's tool, found in this order:
 //   1. $KRANDLE_I386: the path of the i386 build's krandle tool;
-//   2. build-i386/bin/krandle, then build/bin/krandle, beside the build folder this tool lies in (a
-//      source tree with a native build and an i386 one built with -DKRANDLE_ARCH=i386);
+//   2. build-i386/bin/krandle, then build/bin/krandle (an older tree's), beside the build folder this
+//      tool lies in (a source tree with a native build and an i386 one built with -DKRANDLE_ARCH=i386);
 //   3. /usr/lib/i386-linux-gnu/krandle/bin/krandle (the optional krandle-i386 package).
 #pragma once
 #include <string>
