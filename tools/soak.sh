@@ -2,7 +2,7 @@
 # Soak run: tests/basic/soak/churn.bb with a million iterations (the suite runs it with 10 000) of
 # strings, objects, images and file opens/closes. Passes when the counters end at zero and resident
 # memory stopped growing after the first tenth.
-#   tools/soak.sh [ITERATIONS] [BUILD_DIR]     (defaults: 1000000, build)
+#   tools/soak.sh [ITERATIONS] [BUILD_DIR]     (defaults: 1000000, build: the native build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 iterations=${1:-1000000}

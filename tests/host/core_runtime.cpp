@@ -23,7 +23,7 @@ namespace {
 TEST(CoreRegistry, TypeDescriptorsHoldTheirKinds) {
   const char* names[] = {"_krIntType", "_krFltType", "_krStrType", "_krCStrType"};
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(*reinterpret_cast<int32_t*>(host_test::routineAddress(names[i])), i + 1) << names[i];
+    EXPECT_EQ(*reinterpret_cast<KrWord*>(host_test::routineAddress(names[i])), i + 1) << names[i];
 }
 
 struct CoreRun : ::testing::Test {
@@ -166,7 +166,7 @@ KrWord dataTable[] = {1, 3, 2, 0, 4, 0, 0, 0};
 KrWord badData[] = {3, 0};
 
 TEST(CoreErrors, RunTimeErrorsEndTheRun) {
-  static uint32_t dim, readInt, mod;
+  static uintptr_t dim, readInt, mod;
   dim = host_test::routineAddress("_krDimArray");
   readInt = host_test::routineAddress("_krReadInt");
   mod = host_test::routineAddress("_krMod");
@@ -201,7 +201,7 @@ TEST(CoreErrors, RunTimeErrorsEndTheRun) {
 
 // A type with one integer field, laid out in the module's data as the compiler lays it out; it outlives
 // every run of the code that uses it.
-int32_t ballTypeWords[] = {kObjectKind, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 1, 0};
+KrWord ballTypeWords[] = {kObjectKind, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 1, 0};
 auto& ballType = *reinterpret_cast<ObjectType*>(ballTypeWords);
 struct BallRun {
   bool listEmptyAtStart = false;
@@ -226,11 +226,9 @@ void ballProgram() {
 // A host runs the same linked code twice: the type's lists start empty each time, although the first
 // run's record pools are gone.
 TEST(CoreObjects, SameCodeRunsTwice) {
-  ballTypeWords[1 + 1] = ballTypeWords[1 + 2] =
-      static_cast<int32_t>(reinterpret_cast<uintptr_t>(&ballType.used));
-  ballTypeWords[6 + 1] = ballTypeWords[6 + 2] =
-      static_cast<int32_t>(reinterpret_cast<uintptr_t>(&ballType.free));
-  ballTypeWords[12] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(&krIntType));
+  ballTypeWords[1 + 1] = ballTypeWords[1 + 2] = reinterpret_cast<KrWord>(&ballType.used);
+  ballTypeWords[6 + 1] = ballTypeWords[6 + 2] = reinterpret_cast<KrWord>(&ballType.free);
+  ballTypeWords[12] = reinterpret_cast<KrWord>(&krIntType);
   objNew = host_test::routine<ObjectRecord*(ObjectType*)>("_krObjNew");
   objFirst = host_test::routine<ObjectRecord*(ObjectType*)>("_krObjFirst");
   eachFirst = host_test::routine<int32_t(ObjectRecord**, ObjectType*)>("_krObjEachFirst");

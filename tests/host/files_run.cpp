@@ -49,16 +49,16 @@ struct Commands {
 } cmd;
 
 template <typename F>
-void lookUp(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
+void lookUp(const std::map<std::string, intptr_t>& symbols, F& f, const char* declaration) {
   auto it = symbols.find(declaration);
   ASSERT_NE(it, symbols.end()) << declaration;
-  f = reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
+  f = reinterpret_cast<F>(it->second);
 }
 
 class FilesRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::map<std::string, int> symbols;
+    std::map<std::string, intptr_t> symbols;
     krandle::HostRuntime* host = runtimeGetRuntime();
     while (const char* d = host->nextSym()) symbols[d] = host->symValue(d);
     lookUp(symbols, cmd.writeFile, "%WriteFile$filename");

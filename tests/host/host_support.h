@@ -30,12 +30,12 @@ inline void storeToAddressZero() { asm volatile("movl $1, 0" ::: "memory"); }
 
 // Address registered under that declaration, from one enumeration through the host interface; 0 if
 // nothing is registered under it.
-inline uint32_t routineAddress(const char* declaration) {
-  static const std::map<std::string, uint32_t> table = [] {
-    std::map<std::string, uint32_t> t;
+inline uintptr_t routineAddress(const char* declaration) {
+  static const std::map<std::string, uintptr_t> table = [] {
+    std::map<std::string, uintptr_t> t;
     krandle::HostRuntime* rt = runtimeGetRuntime();
     rt->clearSyms();
-    while (const char* d = rt->nextSym()) t[d] = static_cast<uint32_t>(rt->symValue(d));
+    while (const char* d = rt->nextSym()) t[d] = static_cast<uintptr_t>(rt->symValue(d));
     return t;
   }();
   auto it = table.find(declaration);
@@ -46,12 +46,12 @@ inline uint32_t routineAddress(const char* declaration) {
 // is registered under fails the test and stops the program rather than calling address 0.
 template <typename F>
 F* routine(const char* declaration) {
-  uint32_t a = routineAddress(declaration);
+  uintptr_t a = routineAddress(declaration);
   if (!a) {
     ADD_FAILURE() << "not registered: " << declaration;
     std::abort();
   }
-  return reinterpret_cast<F*>(static_cast<uintptr_t>(a));
+  return reinterpret_cast<F*>(a);
 }
 
 }  // namespace host_test

@@ -21,7 +21,7 @@ const char* commandOfRun;
 int argumentOfRun;
 
 void callWithBadArgument() {
-  uint32_t a = routineAddress(commandOfRun);
+  uintptr_t a = routineAddress(commandOfRun);
   StringObject* s = newString("abc");
   if (commandOfRun[1] == 'I') {  // "%Instr$string$find%from=1"
     reinterpret_cast<int (*)(StringObject*, StringObject*, int)>(a)(s, newString("a"), argumentOfRun);

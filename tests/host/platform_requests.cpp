@@ -18,8 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Every run-time declaration with its address, read the way a host links a program.
-std::map<std::string, int> symbols() {
-  std::map<std::string, int> out;
+std::map<std::string, intptr_t> symbols() {
+  std::map<std::string, intptr_t> out;
   krandle::HostRuntime* rt = runtimeGetRuntime();
   while (const char* decl = rt->nextSym()) out[decl] = rt->symValue(decl);
   return out;
@@ -27,10 +27,10 @@ std::map<std::string, int> symbols() {
 
 template <typename F>
 F routine(const char* declaration) {
-  static std::map<std::string, int> table = symbols();
+  static std::map<std::string, intptr_t> table = symbols();
   auto it = table.find(declaration);
   if (it == table.end() || it->second == -1) return nullptr;
-  return reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
+  return reinterpret_cast<F>(it->second);
 }
 
 struct CountingDebugger : QuietDebugger {

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/linker.h"
+#include "host/module_image.h"
 #include "host_support.h"
 #include "krandle/host.h"
 #include "runtime/thunk.h"
@@ -109,6 +112,22 @@ TEST(Run, SecondExecuteWhileOneRunsDoesNothing) {
   EXPECT_EQ(controlWordAfterSecondRun & 0x300, 0) << "x87 precision must stay at 24 bits";
   EXPECT_EQ(after.sa_handler, hostSegvHandler) << "the host's own fault handler is put back";
   EXPECT_EQ(events, std::vector<std::string>{"info:Program has ended"});
+}
+
+// An image without symbols or relocations runs from its byte 0: here it stores 42 into a host word.
+volatile int32_t reached = 0;
+TEST(Linker, ImageWithNoTablesRunsFromByteZero) {
+  ModuleImage m;
+  uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&reached));
+  m.code = {0xc7, 0x05, 0, 0, 0, 0, 42, 0, 0, 0, 0xc3};  // mov dword [target], 42; ret
+  std::memcpy(&m.code[2], &target, 4);
+  std::vector<uint8_t> bytes = serializeModuleImage(m);
+  LinkResult r = linkImageBytes(bytes.data(), bytes.size(), {});
+  ASSERT_EQ(r.status, LinkResult::Status::Ok) << r.detail;
+  host_test::RecordingDebugger d;
+  runtimeGetRuntime()->execute(r.entry, "", &d, false, 0);
+  EXPECT_EQ(reached, 42);
+  EXPECT_EQ(d.events, std::vector<std::string>{"info:Program has ended"});
 }
 
 }  // namespace

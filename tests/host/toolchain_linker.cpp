@@ -120,22 +120,6 @@ TEST(Linker, ReportsTheFirstMissingName) {
   EXPECT_EQ(linkImageBytes(bad.data(), bad.size(), {}).status, LinkResult::Status::Malformed);
 }
 
-// An image without symbols or relocations runs from its byte 0: here it stores 42 into a host word.
-volatile int32_t reached = 0;
-TEST(Linker, ImageWithNoTablesRunsFromByteZero) {
-  ModuleImage m;
-  uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&reached));
-  m.code = {0xc7, 0x05, 0, 0, 0, 0, 42, 0, 0, 0, 0xc3};  // mov dword [target], 42; ret
-  std::memcpy(&m.code[2], &target, 4);
-  std::vector<uint8_t> bytes = serializeModuleImage(m);
-  LinkResult r = linkImageBytes(bytes.data(), bytes.size(), {});
-  ASSERT_EQ(r.status, LinkResult::Status::Ok) << r.detail;
-  host_test::RecordingDebugger d;
-  runtimeGetRuntime()->execute(r.entry, "", &d, false, 0);
-  EXPECT_EQ(reached, 42);
-  EXPECT_EQ(d.events, std::vector<std::string>{"info:Program has ended"});
-}
-
 TEST(LinkName, FromDeclarations) {
   const std::pair<const char*, const char*> cases[] = {
       {"_krStrLoad", "__krStrLoad"},      {"%KeyDown%key", "_fkeydown"},
