@@ -5,9 +5,10 @@
 #                             build-i386/; then the native suite. Module images (the C-module tests,
 #                             Windows-built games) run in it through the i386 build, and every BASIC
 #                             program is compared between the two builds (basic.differential).
-#   tools/test.sh --i386      the whole i386 build in build-i386/ and its own suite; `-L i386-only`
-#                             picks the host tests that load i386 code into their own process and so
-#                             exist only there (under qemu-user where the kernel runs no i386 code)
+#   tools/test.sh --i386      the whole i386 build in build-i386/ and its own suite (under qemu-user
+#                             where the kernel runs no i386 code)
+#   tools/test.sh --i386-only only the host tests that load i386 code into their own process and so
+#                             exist only in the i386 build (label i386-only), built and run there
 #   tools/test.sh --sanitize  the native build with AddressSanitizer, UndefinedBehaviorSanitizer and
 #                             LeakSanitizer in build-asan/ (module images are left out: they run in the
 #                             i386 build, which is not instrumented)
@@ -16,10 +17,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 i386=0
+i386_only=0
 sanitize=0
-while [ "${1:-}" = "--sanitize" ] || [ "${1:-}" = "--i386" ] || [ "${1:-}" = "--native" ]; do
+while [ "${1:-}" = "--sanitize" ] || [ "${1:-}" = "--i386" ] || [ "${1:-}" = "--i386-only" ] ||
+  [ "${1:-}" = "--native" ]; do
   case "$1" in
     --i386) i386=1 ;;
+    --i386-only) i386=1 i386_only=1 ;;
     --sanitize) sanitize=1 ;;
     --native) ;; # the default; still accepted from before the native build was
   esac
@@ -40,6 +44,10 @@ if [ $i386 = 1 ]; then
   dir=build-i386
   [ $sanitize = 1 ] && dir=build-i386-asan
   cmake -B "$dir" -S . -DKRANDLE_ARCH=i386 "${common[@]}" > /dev/null
+  if [ $i386_only = 1 ]; then
+    cmake --build "$dir" -j"$(nproc)" --target i386_only_tests
+    exec ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L i386-only "$@"
+  fi
   cmake --build "$dir" -j"$(nproc)"
   exec ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@"
 fi
