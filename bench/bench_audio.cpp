@@ -171,7 +171,7 @@ int main() {
   setenv("ALSOFT_CONF", conf.c_str(), 1);
 
   krandle::HostRuntime* host = runtimeGetRuntime();
-  std::map<std::string, int> symbols = walkSymbols(host);
+  auto symbols = walkSymbols(host);
   bool ok = lookUp(symbols, cmd.loadSound, "%LoadSound$filename") &&
             lookUp(symbols, cmd.freeSound, "FreeSound%sound") &&
             lookUp(symbols, cmd.loopSound, "LoopSound%sound") &&

@@ -35,6 +35,7 @@
 #include "canvas_view.h"
 #include "core/strings.h"
 #include "gfx/canvas.h"
+#include "gfx/graphics_state.h"
 #include "host/quiet_debugger.h"
 #include "krandle/host.h"
 #ifdef KR_HAVE_SDL_TTF
@@ -87,7 +88,7 @@ struct {
   StringObject* (*strConst)(const char*);
 } cmd;
 
-bool lookUpAll(const std::map<std::string, int>& s) {
+bool lookUpAll(const std::map<std::string, intptr_t>& s) {
   return lookUp(s, cmd.graphics, "Graphics%width%height%depth=0%mode=0") &&
          lookUp(s, cmd.gfxModeExists, "%GfxModeExists%width%height%depth") &&
          lookUp(s, cmd.countGfxModes, "%CountGfxModes") &&
@@ -484,8 +485,8 @@ void benchSpriteCalls(int depth) {
   OurScene::paint(cmd.imageBuffer(image, 0), kSize, [](int x, int y) { return spritePixel(0, x, y); });
   cmd.setBuffer(cmd.backBuffer());
   cmd.viewport(0, 0, 640, 480);
-  Canvas& back = *reinterpret_cast<Canvas*>(static_cast<uintptr_t>(cmd.backBuffer()));
-  Canvas& frame = *reinterpret_cast<Canvas*>(static_cast<uintptr_t>(cmd.imageBuffer(image, 0)));
+  Canvas& back = *findBuffer(cmd.backBuffer());
+  Canvas& frame = *findBuffer(cmd.imageBuffer(image, 0));
   SDL_Surface* sb = viewOf(back);
   SDL_Surface* ss = viewOf(frame);
   std::vector<Point> at(4096);
