@@ -1,7 +1,7 @@
 // Audio, each figure from one run of one process, with OpenAL Soft writing its mix to a WAV file (so
 // the benchmark needs no sound device and can look at what played):
 //  - LoadSound of a 10-second 16-bit stereo WAV, against libsndfile's sf_readf_short of the same file
-//    alone (target: at most 1.2x the time);
+//    alone (target: at most 1.2x the time), in processor time of the program's thread, best of 9;
 //  - LoadSound of a 30-second Ogg/Vorbis stereo song, against libsndfile decoding the same file into
 //    memory of its own (target: at most 1.2x the time);
 //  - PlaySound call cost (target: at most 5 us);
@@ -14,6 +14,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -47,7 +48,7 @@ struct {
 
 std::string dir;
 double loadSeconds, sndfileSeconds, oggLoadSeconds, oggSndfileSeconds, playSeconds, cpuFraction, playAt;
-constexpr int kLoads = 5, kOggLoads = 2, kPlays = 2000;
+constexpr int kLoads = 9, kOggLoads = 3, kPlays = 2000;
 
 void writeSine(const std::string& path, int channels, double seconds, double freq, int format) {
   SF_INFO info{};
@@ -63,10 +64,26 @@ void writeSine(const std::string& path, int channels, double seconds, double fre
   sf_close(f);
 }
 
+double threadCpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double cpuSeconds() {
   timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The baseline: libsndfile's own decode of a whole file into `frames` (kept between calls where the
+// caller keeps the vector). A function of its own, so that a profiler can set it beside LoadSound.
+[[gnu::noinline]] void sndfileDecode(const std::string& path, std::vector<short>& frames) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  frames.resize(static_cast<size_t>(info.frames) * info.channels);
+  sf_readf_short(f, frames.data(), info.frames);
+  sf_close(f);
 }
 
 void program() {
@@ -86,35 +103,31 @@ void program() {
   cmd.playSound(b);
   cmd.delay(300);
 
-  Clock::time_point t = Clock::now();
-  for (int i = 0; i < kLoads; ++i) cmd.freeSound(cmd.loadSound(newString(big.c_str())));
-  loadSeconds = secondsSince(t) / kLoads;
-  t = Clock::now();
+  // Rounds alternate between LoadSound and the baseline and each keeps its best, in processor time of
+  // this thread: the mixer's thread and the machine's other work stay out of both figures.
   std::vector<short> frames;
+  loadSeconds = sndfileSeconds = oggLoadSeconds = oggSndfileSeconds = 1e30;
   for (int i = 0; i < kLoads; ++i) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(big.c_str(), SFM_READ, &info);
-    frames.resize(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_short(f, frames.data(), info.frames);
-    sf_close(f);
+    double c = threadCpuSeconds();
+    cmd.freeSound(cmd.loadSound(newString(big.c_str())));
+    loadSeconds = std::min(loadSeconds, threadCpuSeconds() - c);
+    c = threadCpuSeconds();
+    sndfileDecode(big, frames);
+    sndfileSeconds = std::min(sndfileSeconds, threadCpuSeconds() - c);
   }
-  sndfileSeconds = secondsSince(t) / kLoads;
-
   // A long compressed song: the decoding itself dominates, so LoadSound should cost what libsndfile's
   // decode into a fresh buffer of the song's size costs.
-  t = Clock::now();
-  for (int i = 0; i < kOggLoads; ++i) cmd.freeSound(cmd.loadSound(newString(song.c_str())));
-  oggLoadSeconds = secondsSince(t) / kOggLoads;
-  t = Clock::now();
   for (int i = 0; i < kOggLoads; ++i) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(song.c_str(), SFM_READ, &info);
-    std::vector<short> decoded(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_short(f, decoded.data(), info.frames);
-    sf_close(f);
+    double c = threadCpuSeconds();
+    cmd.freeSound(cmd.loadSound(newString(song.c_str())));
+    oggLoadSeconds = std::min(oggLoadSeconds, threadCpuSeconds() - c);
+    c = threadCpuSeconds();
+    std::vector<short> decoded;
+    sndfileDecode(song, decoded);
+    oggSndfileSeconds = std::min(oggSndfileSeconds, threadCpuSeconds() - c);
   }
-  oggSndfileSeconds = secondsSince(t) / kOggLoads;
 
+  Clock::time_point t;
   double spent = 0;
   for (int i = 0; i < kPlays; ++i) {
     t = Clock::now();
