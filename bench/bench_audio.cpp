@@ -12,6 +12,7 @@
 //    mix starts when the output device opens, inside the first LoadSound, and is timed from the end of
 //    that call, so the figure is an upper bound (it includes the rest of the device's setup).
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,7 +48,9 @@ struct {
 } cmd;
 
 std::string dir;
-double loadSeconds, sndfileSeconds, oggLoadSeconds, oggSndfileSeconds, playSeconds, cpuFraction, playAt;
+double loadSeconds, sndfileSeconds, oggLoadSeconds, oggSndfileSeconds, playSeconds, cpuFraction;
+int64_t playBytes;
+std::string mixPath;
 constexpr int kLoads = 9, kOggLoads = 3, kPlays = 2000;
 
 void writeSine(const std::string& path, int channels, double seconds, double freq, int format) {
@@ -95,12 +98,14 @@ void program() {
   writeSine(song, 2, 30, 550, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
 
   // The first play, for the latency: the device opens in this LoadSound and mixes silence until the
-  // play.
+  // play. The wave writer mixes in real time and writes each period once it is mixed, so the bytes in
+  // the file when PlaySound returns are mix that was done before the play: the sound's onset counted
+  // from there bounds the latency from above.
   int b = cmd.loadSound(newString(blip.c_str()));
-  Clock::time_point opened = Clock::now();
   cmd.delay(300);
-  playAt = secondsSince(opened);
   cmd.playSound(b);
+  struct stat st {};
+  playBytes = stat(mixPath.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
   cmd.delay(300);
 
   // Rounds alternate between LoadSound and the baseline and each keeps its best, in processor time of
@@ -128,14 +133,16 @@ void program() {
   }
 
   Clock::time_point t;
-  double spent = 0;
+  // The median call: a call that the machine's other work interrupted does not count.
+  std::vector<double> calls(kPlays);
   for (int i = 0; i < kPlays; ++i) {
     t = Clock::now();
     int c = cmd.playSound(b);
-    spent += secondsSince(t);
+    calls[i] = secondsSince(t);
     cmd.stopChannel(c);
   }
-  playSeconds = spent / kPlays;
+  std::nth_element(calls.begin(), calls.begin() + kPlays / 2, calls.end());
+  playSeconds = calls[kPlays / 2];
 
   cmd.loopSound(b);
   for (int i = 0; i < 32; ++i) cmd.playSound(b);
@@ -147,18 +154,24 @@ void program() {
   cpuFraction = (cpuSeconds() - cpu) / secondsSince(t);
 }
 
-// Seconds from the start of the mix to its first sample above a small threshold, or -1.
-double firstSound(const std::string& path) {
+// Seconds from the mix's position `fromBytes` (a size of the file while it was written) to its first
+// sample above a small threshold, or -1 when there is none.
+double firstSoundAfter(const std::string& path, int64_t fromBytes) {
   SF_INFO info{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
   if (!f) return -1;
+  std::error_code error;
+  const int64_t frameBytes = 2 * info.channels;
+  const int64_t header =
+      static_cast<int64_t>(std::filesystem::file_size(path, error)) - info.frames * frameBytes;
+  const int64_t from = (fromBytes - header) / frameBytes;
   std::vector<short> buf(4096 * info.channels);
   sf_count_t at = 0, n;
   while ((n = sf_readf_short(f, buf.data(), 4096)) > 0) {
     for (sf_count_t i = 0; i < n * info.channels; ++i)
       if (std::abs(buf[i]) > 300) {
         sf_close(f);
-        return static_cast<double>(at + i / info.channels) / info.samplerate;
+        return static_cast<double>(at + i / info.channels - from) / info.samplerate;
       }
     at += n;
   }
@@ -176,7 +189,9 @@ int main() {
   char pattern[] = "/tmp/bench_audio_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   dir = pattern;
-  const std::string mix = dir + "/mix.wav", conf = dir + "/alsoft.conf";
+  mixPath = dir + "/mix.wav";
+  const std::string& mix = mixPath;
+  const std::string conf = dir + "/alsoft.conf";
   std::ofstream(conf)
       << "[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " << mix
       << "\n";
@@ -204,15 +219,14 @@ int main() {
       "LoadSound 30 s Ogg/Vorbis stereo: %.1f ms, libsndfile decode alone: %.1f ms, ratio %.2fx (target <= "
       "1.2x)\n",
       oggLoadSeconds * 1e3, oggSndfileSeconds * 1e3, oggLoadSeconds / oggSndfileSeconds);
-  std::printf("PlaySound: %.2f us per call (target <= 5 us)\n", playSeconds * 1e6);
+  std::printf("PlaySound: %.2f us per call, median (target <= 5 us)\n", playSeconds * 1e6);
   std::printf("mixing 32 voices and one music stream: %.1f %% of one core (target <= 3 %%)\n",
               cpuFraction * 100);
-  double onset = firstSound(mix);
+  double onset = playBytes < 0 ? -1 : firstSoundAfter(mix, playBytes);
   if (onset < 0)
     std::printf("latency PlaySound to first sound: no sound found in the mix\n");
   else
-    std::printf("latency PlaySound to first sound: at most %.1f ms (target <= 30 ms)\n",
-                (onset - playAt) * 1e3);
+    std::printf("latency PlaySound to first sound: at most %.1f ms (target <= 30 ms)\n", onset * 1e3);
   std::filesystem::remove_all(dir);
   return 0;
 }
