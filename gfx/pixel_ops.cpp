@@ -331,3 +331,39 @@ void copyPixelsKeyed(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitc
     }
   }
 }
+
+namespace {
+
+inline uint32_t widen565(uint32_t p) {
+  const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+  const uint32_t r8 = (r << 3) + ((r * 29) >> 7), b8 = (b << 3) + ((b * 29) >> 7);
+  const uint32_t g8 = (g << 2) + (((g >> 3) * 3) >> 3);
+  return 0xFF000000u | r8 << 16 | g8 << 8 | b8;
+}
+
+}  // namespace
+
+void convert565ToXrgb32(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  const __m128i mask5 = _mm_set1_epi16(31), mask6 = _mm_set1_epi16(63), times29 = _mm_set1_epi16(29),
+                times3 = _mm_set1_epi16(3), alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
+    const uint16_t* s = reinterpret_cast<const uint16_t*>(src);
+    uint32_t* d = reinterpret_cast<uint32_t*>(dst);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      const __m128i r = _mm_srli_epi16(p, 11), g = _mm_and_si128(_mm_srli_epi16(p, 5), mask6),
+                    b = _mm_and_si128(p, mask5);
+      const __m128i r8 = _mm_add_epi16(_mm_slli_epi16(r, 3), _mm_srli_epi16(_mm_mullo_epi16(r, times29), 7));
+      const __m128i b8 = _mm_add_epi16(_mm_slli_epi16(b, 3), _mm_srli_epi16(_mm_mullo_epi16(b, times29), 7));
+      const __m128i g8 = _mm_add_epi16(_mm_slli_epi16(g, 2),
+                                       _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(g, 3), times3), 3));
+      const __m128i low = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);  // green, blue
+      const __m128i high = _mm_or_si128(alpha, r8);                 // X byte, red
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_unpacklo_epi16(low, high));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_unpackhi_epi16(low, high));
+    }
+    for (; x < w; ++x) d[x] = widen565(s[x]);
+  }
+}
