@@ -472,7 +472,10 @@ void benchScene(int w, int h, int depth) {
 
 // DrawBlock and DrawImage per call, 32 x 32, against SDL_BlitSurface on the same back-buffer memory.
 void benchSpriteCalls(int depth) {
-  if (!openDisplay(640, 480, depth)) return;
+  // A 640 x 480 display of the depth, whether or not the driver offers the mode (Flip is not timed
+  // here): a larger mode's rows would lie 4 KiB apart, where a sprite's rows fall on the same cache sets.
+  if (!cmd.gfxModeExists(640, 480, depth)) return;
+  cmd.graphics(640, 480, depth, 1);
   const int image = cmd.createImage(kSize, kSize, 1);
   OurScene::paint(cmd.imageBuffer(image, 0), kSize, [](int x, int y) { return spritePixel(0, x, y); });
   cmd.setBuffer(cmd.backBuffer());
