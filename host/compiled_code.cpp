@@ -165,6 +165,8 @@ CodeExit callCompiledCode(void (*code)()) {
   return landed >= kFaultAddress ? CodeExit::Fault : CodeExit::Left;
 }
 
+bool insideCompiledCode() { return landingArmed && pthread_equal(pthread_self(), programThread); }
+
 FaultHandlers::FaultHandlers() {
   faultReported = 0;
   runEnding = 0;

@@ -8,6 +8,11 @@ enum class CodeExit { Returned, Left, Fault };
 // here through siglongjmp. A fault has been reported through runtimeError when this returns.
 CodeExit callCompiledCode(void (*code)());
 
+// True while compiled code is running on this thread's landing point: a debugger called now (a debug
+// hook, a run-time error raised by a command) is called from inside it, so its frames are still there.
+// False once a hardware fault has left them.
+bool insideCompiledCode();
+
 // Installs the fault handlers (with an alternate signal stack) for the calling thread, and removes them.
 class FaultHandlers {
  public:
