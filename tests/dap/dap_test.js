@@ -2,7 +2,7 @@
 // client VS Code's own adapters are tested with) on BASIC programs: breakpoints (one moved to the next
 // line with code), steps over, into and out of a function, the call stack, locals and globals of every
 // kind, the program's output, a run-time error shown as an exception stop, the end with its exit code;
-// pause and stop on entry; bad requests answered with errors.
+// pause and stop on entry; a runaway recursion stopped with its frames; bad requests answered with errors.
 //
 // usage: node dap_test.js KRANDLE FIXTURES_DIR WORK_DIR
 'use strict';
@@ -149,6 +149,23 @@ async function pauseAndStopOnEntry() {
   });
 }
 
+async function runawayRecursion() {
+  const recursion = fs.realpathSync(path.join(fixtures, 'recursion.bb'));
+  await withClient(async (dc) => {
+    const [, , stopped] = await Promise.all([
+      dc.configurationSequence(), dc.launch({ program: recursion }), dc.waitForEvent('stopped')]);
+    assert.strictEqual(stopped.body.reason, 'exception');
+    assert.strictEqual(stopped.body.text, 'Stack overflow!');
+    const trace = await dc.stackTraceRequest({ threadId: 1, startFrame: 0, levels: 2 });
+    assert.deepStrictEqual(trace.body.stackFrames.map((f) => [f.name, f.line]), [['Down', 5], ['Down', 5]]);
+    assert.ok(trace.body.totalFrames > 1000);
+    const { locals, globals } = await scopes(dc, trace.body.stackFrames[0].id);
+    assert.strictEqual(Number(locals.n.value), Number(globals.depth.value) + 1);
+    const [, exited] = await Promise.all([dc.continueRequest({ threadId: 1 }), dc.waitForEvent('exited')]);
+    assert.strictEqual(exited.body.exitCode, 1);
+  });
+}
+
 async function badRequests() {
   await withClient(async (dc) => {
     await dc.initializeRequest();
@@ -173,6 +190,7 @@ async function badRequests() {
 (async () => {
   await breakpointsStepsVariablesAndTheError();
   await pauseAndStopOnEntry();
+  await runawayRecursion();
   await badRequests();
   console.log('dap: all passed');
 })().catch((e) => {

@@ -2,6 +2,7 @@
 #include "tools/krandle/dap_session.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,12 +18,14 @@
 #include "krandle/host.h"
 #include "platform/backends.h"
 #include "platform/program_directory.h"
+#include "runtime/kr_error.h"
 
 namespace dap {
 
 namespace {
 
 constexpr int kThreadId = 1;
+constexpr int64_t kMaxFramesShown = 1000;
 // How long a disconnect waits for the program to end before the adapter leaves anyway (a program
 // inside a command that never polls its events cannot be ended otherwise).
 constexpr auto kEndGrace = std::chrono::seconds(10);
@@ -57,6 +60,23 @@ bool boolArgument(const json& arguments, const char* name) {
   if (it == arguments.end() || it->is_null()) return false;
   if (!it->is_boolean()) throw std::invalid_argument(std::string("'") + name + "' must be true or false");
   return it->get<bool>();
+}
+
+// Stack a runaway recursion leaves when the adapter stops it: room enough to report the error and to wait
+// for the client inside the Debugger call.
+constexpr uintptr_t kStackReserve = 256 * 1024;
+
+// The lowest address of the calling thread's stack, or 0 when unknown.
+uintptr_t stackLow() {
+  pthread_attr_t attr;
+  uintptr_t low = 0;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    void* addr = nullptr;
+    size_t size = 0;
+    if (pthread_attr_getstack(&attr, &addr, &size) == 0) low = reinterpret_cast<uintptr_t>(addr);
+    pthread_attr_destroy(&attr);
+  }
+  return low;
 }
 
 // The debug table's address in a linked program: a native program's symbol, or a module image's
@@ -395,8 +415,16 @@ void Session::debugStmt(int a, int b) {
 }
 
 void Session::debugEnter(int a, int, int) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  locations_.enter(a);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    locations_.enter(a);
+  }
+  // A recursion that would run out of stack stops here as a run-time error, with its frames still there
+  // to show; left to run on, it would fault inside this very call or the run-time's and end the adapter
+  // with it.
+  static const uintptr_t low = stackLow();
+  char here;
+  if (low && reinterpret_cast<uintptr_t>(&here) < low + kStackReserve) raiseError("Stack overflow!");
 }
 
 void Session::debugLeave() {
@@ -439,9 +467,10 @@ json Session::stackTrace(const json& arguments) {
   int64_t start = intArgument(arguments, "startFrame", 0), levels = intArgument(arguments, "levels", 0);
   if (start < 0 || levels < 0) throw std::invalid_argument("bad frame range");
   const size_t total = locations_.frames();
+  // A runaway recursion has a hundred thousand frames: a client that asks for all gets the innermost.
+  if (levels == 0 || levels > kMaxFramesShown) levels = kMaxFramesShown;
   json frames = json::array();
-  for (size_t i = static_cast<size_t>(start);
-       i < total && (levels == 0 || i - start < static_cast<size_t>(levels)); ++i) {
+  for (size_t i = static_cast<size_t>(start); i < total && i - start < static_cast<size_t>(levels); ++i) {
     SourceLocations::Frame f = locations_.frame(i);
     json frame = {{"id", i + 1},
                   {"name", f.function.empty() ? "(main program)" : f.function},
