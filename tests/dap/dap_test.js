@@ -7,28 +7,16 @@
 // usage: node dap_test.js KRANDLE FIXTURES_DIR WORK_DIR
 'use strict';
 const assert = require('assert');
-const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { installPackages } = require('../node_packages');
 
 const [krandle, fixtures, work] = process.argv.slice(2);
 const scale = Number(process.env.KRANDLE_TEST_TIMEOUT_SCALE || '1');
 const game = fs.realpathSync(path.join(fixtures, 'game.bb'));
 const loop = fs.realpathSync(path.join(fixtures, 'loop.bb'));
 
-// The client's package, installed from the lock file into the work directory once.
-function installPackages() {
-  fs.mkdirSync(work, { recursive: true });
-  const lock = fs.readFileSync(path.join(__dirname, 'package-lock.json'));
-  const stamp = path.join(work, 'node_modules', '.krandle-lock');
-  if (fs.existsSync(stamp) && fs.readFileSync(stamp).equals(lock)) return;
-  for (const name of ['package.json', 'package-lock.json']) fs.copyFileSync(path.join(__dirname, name), path.join(work, name));
-  childProcess.execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--ignore-scripts'], { cwd: work, stdio: 'inherit' });
-  fs.writeFileSync(stamp, lock);
-}
-
-installPackages();
-const { DebugClient } = require(path.join(work, 'node_modules', '@vscode', 'debugadapter-testsupport'));
+const { DebugClient } = require(path.join(installPackages(__dirname, work), '@vscode', 'debugadapter-testsupport'));
 
 async function withClient(body) {
   // The adapter is `krandle dap`: the client spawns runtime + [executable].

@@ -2,7 +2,6 @@
 #include "tools/krandle/dap_session.h"
 
 #include <dlfcn.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,19 +64,6 @@ bool boolArgument(const json& arguments, const char* name) {
 // Stack a runaway recursion leaves when the adapter stops it: room enough to report the error and to wait
 // for the client inside the Debugger call.
 constexpr uintptr_t kStackReserve = 256 * 1024;
-
-// The lowest address of the calling thread's stack, or 0 when unknown.
-uintptr_t stackLow() {
-  pthread_attr_t attr;
-  uintptr_t low = 0;
-  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-    void* addr = nullptr;
-    size_t size = 0;
-    if (pthread_attr_getstack(&attr, &addr, &size) == 0) low = reinterpret_cast<uintptr_t>(addr);
-    pthread_attr_destroy(&attr);
-  }
-  return low;
-}
 
 // The debug table's address in a linked program: a native program's symbol, or a module image's
 // symbol offset from the start of its code block (which is its entry).
@@ -422,7 +408,7 @@ void Session::debugEnter(int a, int, int) {
   // A recursion that would run out of stack stops here as a run-time error, with its frames still there
   // to show; left to run on, it would fault inside this very call or the run-time's and end the adapter
   // with it.
-  static const uintptr_t low = stackLow();
+  const uintptr_t low = programStackLow();
   char here;
   if (low && reinterpret_cast<uintptr_t>(&here) < low + kStackReserve) raiseError("Stack overflow!");
 }
