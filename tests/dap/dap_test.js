@@ -124,6 +124,9 @@ async function pauseAndStopOnEntry() {
       dc.launch({ program: loop, stopOnEntry: true }),
       dc.assertStoppedLocation('entry', { path: loop, line: 2 }),
     ]);
+    // A file that is no part of the running program has no code for a breakpoint.
+    const elsewhere = await dc.setBreakpointsRequest({ source: { path: game }, breakpoints: [{ line: 27 }] });
+    assert.strictEqual(elsewhere.body.breakpoints[0].verified, false);
     await dc.continueRequest({ threadId: 1 });
     await Promise.all([dc.pauseRequest({ threadId: 1 }), dc.waitForEvent('stopped').then((e) => {
       assert.strictEqual(e.body.reason, 'pause');
