@@ -172,17 +172,33 @@ async function badRequests() {
     await refused('setBreakpoints', { source: {}, breakpoints: [{ line: 3 }] }, /'path' is missing/);
     await refused('setBreakpoints', { source: { path: game }, breakpoints: [{ line: 'x' }] }, /must be an integer/);
     await refused('evaluateSomething', {}, /unsupported request/);
+    // Messages that are not what the protocol says: no answer, or an error, and the adapter goes on.
+    for (const raw of ['{"seq": 1, "type": 5}', '[1, 2]', 'not json', '{"seq": "x", "type": "request", "command": 7}',
+      '{"seq": 2, "type": "request", "command": "scopes", "arguments": 3}']) {
+      dc.outputStream.write(`Content-Length: ${Buffer.byteLength(raw)}\r\n\r\n${raw}`);
+    }
     // Still answering after all of them.
     const threads = await dc.threadsRequest();
     assert.strictEqual(threads.body.threads.length, 1);
   });
 }
 
+// A promise that waits for an adapter which has gone leaves Node.js nothing to do, and it would end
+// quietly with status 0: an end before the last scenario is a failure.
+let finished = false;
+process.on('exit', () => {
+  if (!finished) {
+    console.error('dap: the test ended before its last scenario (did the adapter go away?)');
+    process.exitCode = 1;
+  }
+});
+
 (async () => {
   await breakpointsStepsVariablesAndTheError();
   await pauseAndStopOnEntry();
   await runawayRecursion();
   await badRequests();
+  finished = true;
   console.log('dap: all passed');
 })().catch((e) => {
   console.error(e);

@@ -92,9 +92,12 @@ void Session::send(json message) {
 }
 
 void Session::respond(const json& request, bool success, const json& body, const std::string& error) {
+  // The request's own fields are echoed only where they have the protocol's types.
+  auto seq = request.find("seq");
+  auto command = request.find("command");
   json response = {{"type", "response"},
-                   {"request_seq", request.value("seq", 0)},
-                   {"command", request.value("command", "")},
+                   {"request_seq", seq != request.end() && seq->is_number_integer() ? *seq : json(0)},
+                   {"command", command != request.end() && command->is_string() ? *command : json("")},
                    {"success", success}};
   if (!body.is_null()) response["body"] = body;
   if (!success) {
@@ -121,7 +124,7 @@ void Session::readRequests() {
     if (r != lsp::Transport::Read::Message) break;
     json message = json::parse(body, nullptr, false);
     // Anything but a request object has nothing to answer.
-    if (!message.is_object() || message.value("type", "") != "request") continue;
+    if (!message.is_object() || !message.contains("type") || message["type"] != "request") continue;
     handle(message);
     std::lock_guard<std::mutex> lock(mutex_);
     if (quit_) break;
