@@ -194,10 +194,10 @@ process.on('exit', () => {
 });
 
 (async () => {
-  await breakpointsStepsVariablesAndTheError();
-  await pauseAndStopOnEntry();
-  await runawayRecursion();
-  await badRequests();
+  for (const scenario of [breakpointsStepsVariablesAndTheError, pauseAndStopOnEntry, runawayRecursion, badRequests]) {
+    console.log(`dap: ${scenario.name}`);
+    await scenario();
+  }
   finished = true;
   console.log('dap: all passed');
 })().catch((e) => {

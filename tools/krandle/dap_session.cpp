@@ -215,7 +215,7 @@ void Session::request(const std::string& command, const json& arguments, json& b
   } else if (command == "terminate" || command == "disconnect") {
     std::unique_lock<std::mutex> lock(mutex_);
     endProgram();
-    if (state_ == State::Running || (state_ == State::Launched && configured_)) {
+    if (state_ == State::Running) {
       // Answered once the program has ended (or has been given its time to).
       changed_.wait_for(lock, kEndGrace, [&] { return state_ == State::Ended; });
     }
@@ -388,7 +388,8 @@ void Session::stopHere(std::unique_lock<std::mutex>& lock, const std::string& re
 void Session::debugStmt(int a, int b) {
   std::unique_lock<std::mutex> lock(mutex_);
   locations_.statement(a, b);
-  if (ending_) return;
+  // An end asked for just as the program started, before the run-time knew of it, is asked again.
+  if (ending_) return runtimeGetRuntime()->asyncEnd();
   switch (control_.atStatement(place())) {
     case RunControl::Reason::None:
       return;
@@ -477,12 +478,9 @@ int Session::run() {
   reader.detach();
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return quit_ || ending_ || (state_ == State::Launched && configured_); });
-    if (quit_ || ending_) {
-      state_ = State::Ended;
-      changed_.notify_all();
-      return 0;
-    }
+    // Ended before it started: the process stays until the disconnect has been answered.
+    changed_.wait(lock, [&] { return quit_ || (state_ == State::Launched && configured_ && !ending_); });
+    if (quit_) return 0;
     state_ = State::Running;
   }
   runtimeGetRuntime()->execute(entry_, arguments_.c_str(), this, true, 0);
