@@ -375,7 +375,6 @@ void Session::stopHere(std::unique_lock<std::mutex>& lock, const std::string& re
                        bool framesLive) {
   stopped_ = true;
   framesLive_ = framesLive;
-  ++stops_;
   json body = {{"reason", reason}, {"threadId", kThreadId}, {"allThreadsStopped", true}};
   if (!text.empty()) body["text"] = text, body["description"] = text;
   event("stopped", body);

@@ -78,7 +78,6 @@ class Session final : public QuietDebugger {
   bool quit_ = false;        // disconnected, or the input ended
   bool failed_ = false;      // a run-time error ended the program
   bool framesLive_ = false;  // while stopped: the program's frames are there to read
-  int stops_ = 0;            // stops so far (a stop's references are valid until the next resume)
   RunControl control_;
   SourceLocations locations_;
   ProgramVariables variables_;
