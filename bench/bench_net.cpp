@@ -20,8 +20,8 @@
 
 #include "bench_symbols.h"
 #include "core/strings.h"
-#include "krandle/host.h"
 #include "host/quiet_debugger.h"
+#include "krandle/host.h"
 
 namespace {
 
