@@ -106,7 +106,7 @@ int main(int, char** argv) {
       !lookUp(symbols, cmd.endGraphics, "EndGraphics") || !lookUp(symbols, cmd.flip, "Flip%vwait=1") ||
       !lookUp(symbols, cmd.clsColor, "ClsColor%red%green%blue") || !lookUp(symbols, cmd.cls, "Cls"))
     return 1;
-  std::printf("Flip in a real X window (emulated figures where i386 code runs under qemu)\n");
+  std::printf("Flip in a real X window\n");
   QuietDebugger debugger;
   host->execute(benchFrames, "", &debugger, false, 0);
   return 0;
