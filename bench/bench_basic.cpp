@@ -1,7 +1,7 @@
 // Compiled BASIC against the same algorithms written in C against the same run-time
 // (bench/basic_vs_c/NAME.bb and NAME.c): array sums, string building, object lists with For Each,
-// float math. Each program times itself with MilliSecs and logs the milliseconds, then a check value
-// that must agree between the two.
+// float math, and Peek and Poke against the bank's memory reached inline. Each program times itself with
+// MilliSecs and logs the milliseconds, then a check value that must agree between the two.
 //
 // The i386 build links both as module images (the C through `krandle build`'s module builder). A native
 // build loads both as native programs: the C is compiled with the compiler's own flags against a kr.h
@@ -86,6 +86,8 @@ std::string nativeHeader() {
   h += links.declare("float", "_fsqr", "float v");
   h += links.declare("int", "_flen", "Str s");
   h += links.declare("Str", "_fmid", "Str s, int start, int count");
+  h += links.declare("int", "_fcreatebank", "int size");
+  h += links.declare("void", "_ffreebank", "int bank");
   h += links.table();
   h += R"C(#define S(text) __krStrConst(text)
 static inline void sayInt(int v) { _fdebuglog(__krStrFromInt(v)); }
@@ -117,7 +119,7 @@ bool buildC(const std::string& source, std::vector<uint8_t>& program) {
 
 int main() {
   int status = 0;
-  for (const char* name : {"arrays", "strings", "objects", "floats"}) {
+  for (const char* name : {"arrays", "strings", "objects", "floats", "banks"}) {
     std::string base = std::string(KR_SOURCE_DIR) + "/bench/basic_vs_c/" + name;
     std::vector<uint8_t> basicProgram, cProgram;
     std::string messages;

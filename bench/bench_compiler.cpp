@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -37,17 +38,33 @@ int main() {
     return 1;
   }
   start = std::chrono::steady_clock::now();
-  std::string gcc =
-      "gcc -m32 -O2 -fno-pic -ffreestanding -fwrapv -msse2 -mfpmath=sse -ffp-contract=off -w -c " + c +
-      " -o " + object;
+  // gcc as the compiler runs it for this build's programs.
+#if defined(__i386__)
+  const char* target = "-m32 -fno-pic -msse2 -mfpmath=sse -c";
+#else
+  const char* target = "-fPIC -shared -nostdlib -Wl,-z,defs";
+#endif
+  std::string gcc = std::string(
+                        "gcc -O2 -ffreestanding -fwrapv -ffp-contract=off -fno-stack-protector "
+                        "-fno-asynchronous-unwind-tables -fno-builtin -fno-strict-aliasing "
+                        "-fno-tree-loop-distribute-patterns -w ") +
+                    target + " " + c + " -o " + object;
   if (std::system(gcc.c_str()) != 0) return 1;
   double gccAlone = seconds(start);
+  // The front end alone: reading, parsing, checking and writing the C, without gcc (the best of three).
+  double frontEnd = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    basic::CompileOptions check;
+    check.checkOnly = true;
+    start = std::chrono::steady_clock::now();
+    std::vector<uint8_t> none;
+    basic::compileFile(source, check, none, messages);
+    frontEnd = std::min(frontEnd, seconds(start));
+  }
   std::system(("rm -rf " + dir).c_str());
-  std::printf(
-      "compile 10 000 lines: %.2f s (program %zu bytes); gcc alone on its C: %.2f s; front end and module "
-      "%.2f "
-      "s\n",
-      compile, program.size(), gccAlone, compile - gccAlone);
+  std::printf("compile 10 000 lines: %.2f s (program %zu bytes); gcc alone on its C: %.2f s\n", compile,
+              program.size(), gccAlone);
+  std::printf("front end (no gcc): %.3f s, %.1f %% of the compile\n", frontEnd, 100 * frontEnd / compile);
   std::printf("ratio: %.2f x the time of gcc alone\n", compile / gccAlone);
   return 0;
 }

@@ -225,10 +225,27 @@ void Codegen::forLoop(const Stmt& s, std::string& out) {
   std::string exit = newLabel("kbrk");
   Value counter = read(p);
   std::string head = "  while (" + counter.c + (down ? " >= " : " <= ") + limit + ") {\n";
+  auto isFunction = [&](const std::string& f) { return functions_.count(f) > 0; };
+  // The banks that the body peeks and pokes through variables it cannot change, and cannot free: their
+  // views are taken once, as the loop starts.
+  const std::map<std::string, std::string> outerViews = scope_->bankViews;
+  std::vector<std::string> views;
+  if (!options_.debug)
+    for (const std::string& bank : bankHandlesIn(s.body))
+      if (bank != name && !scope_->bankViews.count(bank) && loopBodyKeeps(s.body, bank, isFunction)) {
+        views.push_back(declareTemp(TypeRef{TypeRef::Obj, ""}, false));
+        scope_->bankViews[bank] = views.back();
+      }
   std::string body;
   scope_->loopExits.push_back(exit);
   block(s.body, body);
   scope_->loopExits.pop_back();
+  scope_->bankViews = outerViews;
+  for (const std::string& view : views) {
+    auto handle = scope_->bankViewHandles.find(view);
+    if (handle != scope_->bankViewHandles.end())
+      out += "  " + view + " = __krBankView(" + handle->second + ");\n";
+  }
   Value next = convert(
       Value{"(" + read(p).c + " + " + constC(step) + ")",
             p.type.kind == TypeRef::Float || step.type.kind == TypeRef::Float ? TypeRef{TypeRef::Float, ""}
@@ -238,8 +255,7 @@ void Codegen::forLoop(const Stmt& s, std::string& out) {
   // An integer counter whose range the body cannot change may prove the body's index checks of it.
   ProvenIndexes proven;
   if (!options_.debug && p.type.kind == TypeRef::Int && step.type.kind == TypeRef::Int && !p.direct.empty() &&
-      body.size() <= kMostProvenBody &&
-      bodyKeepsIndexes(s.body, name, [&](const std::string& f) { return functions_.count(f) > 0; }) &&
+      body.size() <= kMostProvenBody && loopBodyKeeps(s.body, name, isFunction) &&
       provenIndexes(body, counter.c, "_" + exit, proven)) {
     // Every value the counter takes lies between its start and the limit, and stepping past the
     // limit cannot wrap.

@@ -12,7 +12,7 @@ bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) ||
 
 bool exprKeeps(const Expr* e, const std::function<bool(const std::string&)>& isFunction) {
   if (!e) return true;
-  if (e->kind == Expr::Call && isFunction(e->name)) return false;
+  if (e->kind == Expr::Call && (isFunction(e->name) || e->name == "freebank")) return false;
   return std::all_of(e->args.begin(), e->args.end(),
                      [&](const ExprPtr& a) { return exprKeeps(a.get(), isFunction); });
 }
@@ -57,10 +57,45 @@ size_t runOf(const std::string& c, size_t at, Accept accept) {
   return n;
 }
 
+void collectBankHandles(const Expr* e, std::vector<std::string>& out) {
+  if (!e) return;
+  if (e->kind == Expr::Call && isBankAccess(e->name) && !e->args.empty() && e->args[0]->kind == Expr::Name &&
+      std::find(out.begin(), out.end(), e->args[0]->name) == out.end())
+    out.push_back(e->args[0]->name);
+  for (const ExprPtr& a : e->args) collectBankHandles(a.get(), out);
+}
+
+void collectBankHandles(const Block& body, std::vector<std::string>& out) {
+  for (const StmtPtr& s : body) {
+    for (const Expr* e : {s->target.get(), s->value.get(), s->to.get(), s->step.get(), s->cond.get()})
+      collectBankHandles(e, out);
+    for (const ExprPtr& item : s->items) collectBankHandles(item.get(), out);
+    for (const Stmt::Case& c : s->cases) {
+      for (const ExprPtr& v : c.values) collectBankHandles(v.get(), out);
+      collectBankHandles(c.body, out);
+    }
+    collectBankHandles(s->body, out);
+    collectBankHandles(s->elseBody, out);
+  }
+}
+
 }  // namespace
 
-bool bodyKeepsIndexes(const Block& body, const std::string& name,
-                      const std::function<bool(const std::string&)>& isFunction) {
+bool isBankAccess(const std::string& command) {
+  for (const char* name :
+       {"peekbyte", "peekshort", "peekint", "peekfloat", "pokebyte", "pokeshort", "pokeint", "pokefloat"})
+    if (command == name) return true;
+  return false;
+}
+
+std::vector<std::string> bankHandlesIn(const Block& body) {
+  std::vector<std::string> handles;
+  collectBankHandles(body, handles);
+  return handles;
+}
+
+bool loopBodyKeeps(const Block& body, const std::string& name,
+                   const std::function<bool(const std::string&)>& isFunction) {
   for (const StmtPtr& s : body) {
     switch (s->kind) {
       case Stmt::Goto:
@@ -99,9 +134,9 @@ bool bodyKeepsIndexes(const Block& body, const std::string& name,
     for (const Stmt::Case& c : s->cases) {
       for (const ExprPtr& v : c.values)
         if (!exprKeeps(v.get(), isFunction)) return false;
-      if (!bodyKeepsIndexes(c.body, name, isFunction)) return false;
+      if (!loopBodyKeeps(c.body, name, isFunction)) return false;
     }
-    if (!bodyKeepsIndexes(s->body, name, isFunction) || !bodyKeepsIndexes(s->elseBody, name, isFunction))
+    if (!loopBodyKeeps(s->body, name, isFunction) || !loopBodyKeeps(s->elseBody, name, isFunction))
       return false;
   }
   return true;

@@ -14,10 +14,17 @@
 
 namespace basic {
 
-// Whether `body` leaves the loop variable `name` (lower case), the arrays and their extents as they
-// were on entry. `isFunction` says whether a called name is one of the program's functions.
-bool bodyKeepsIndexes(const Block& body, const std::string& name,
-                      const std::function<bool(const std::string&)>& isFunction);
+// Whether `body` leaves the variable `name` (lower case), the arrays and their extents, and the banks
+// as they were on entry (a loop's counter; a bank handle, whose bank FreeBank alone takes away).
+// `isFunction` says whether a called name is one of the program's functions.
+bool loopBodyKeeps(const Block& body, const std::string& name,
+                   const std::function<bool(const std::string&)>& isFunction);
+
+// Whether a command name is a Peek or a Poke (lower case).
+bool isBankAccess(const std::string& command);
+
+// The variables that Peeks and Pokes in `body` name as their bank.
+std::vector<std::string> bankHandlesIn(const Block& body);
 
 // The checks a loop's generated C makes of the index `var` (the loop variable's C name), as written by
 // the code generator: `ka(var, EXTENT)` against a Dim array's extent, `kv(BLOCK, var, N)` against a
