@@ -21,17 +21,35 @@ bool writesName(const Expr* target, const std::string& name) {
   return target && target->kind == Expr::Name && target->name == name;
 }
 
-// Replaces every whole identifier `from` in `text` by `to`.
+// The end of the C string literal that starts at `at` (just past its closing quote). The generated C
+// writes every quote and backslash inside a literal as an octal escape, so the next quote closes it.
+size_t literalEnd(const std::string& c, size_t at) {
+  size_t close = c.find('"', at + 1);
+  return close == std::string::npos ? c.size() : close + 1;
+}
+
+// Replaces every whole identifier `from` outside string literals in `text` by `to`.
 void renameIdent(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-    size_t end = at + from.size();
-    if ((at > 0 && isIdentChar(text[at - 1])) || (end < text.size() && isIdentChar(text[end]))) {
+  std::string out;
+  size_t copied = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == '"') {
+      at = literalEnd(text, at);
+    } else if (isIdentChar(text[at])) {
+      size_t end = at;
+      while (end < text.size() && isIdentChar(text[end])) ++end;
+      if (text.compare(at, end - at, from) == 0 && end - at == from.size()) {
+        out.append(text, copied, at - copied);
+        out += to;
+        copied = end;
+      }
       at = end;
-      continue;
+    } else {
+      ++at;
     }
-    text.replace(at, from.size(), to);
-    at += to.size();
   }
+  out.append(text, copied, std::string::npos);
+  text = std::move(out);
 }
 
 // The labels that lines of `c` define ("name:;" on a line of its own).
@@ -151,6 +169,10 @@ bool provenIndexes(const std::string& bodyC, const std::string& var, const std::
   auto isDigit = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; };
   size_t copied = 0;
   for (size_t at = 0; at + 3 < c.size(); ++at) {
+    if (c[at] == '"') {
+      at = literalEnd(c, at) - 1;
+      continue;
+    }
     if ((c[at] != 'k') || (c[at + 1] != 'a' && c[at + 1] != 'v') || c[at + 2] != '(' ||
         (at > 0 && isIdentChar(c[at - 1])))
       continue;

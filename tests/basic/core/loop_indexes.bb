@@ -31,7 +31,14 @@ For i = 20 To 10
   s = s + a(i)
 Next
 DebugLog s + i
+; Texts that look like the checks and labels of the generated C stay as written.
+For i = 0 To 0
+  a(i) = i
+  For j = 1 To 1 : Next
+  DebugLog "ka(l_i, kax_a[0]) kv(l_v, l_i, 10) kbrk17 kbrk18"
+Next
 ;> 110
 ;> 2255
 ;> 2268
 ;> 2288
+;> ka(l_i, kax_a[0]) kv(l_v, l_i, 10) kbrk17 kbrk18
