@@ -131,24 +131,25 @@ static inline int ki(float f) {
   else r = -((-d + 4503599627370496.0) - 4503599627370496.0);
   return (int)r;
 }
-/* Peek and Poke of a bank that a loop holds the view of (its bytes and their number; null in debug mode
-   or when the handle names no bank): inside the bank the access itself, anywhere else the command, which
-   refuses the access or reports the error as it always does. */
+/* Peek and Poke of a bank that a loop holds the view of (its bytes and their number, below 0 in debug
+   mode or when the handle names no bank): inside the bank the access itself, anywhere else the command,
+   which refuses the access or reports the error as it always does. */
 struct kbank { unsigned char* data; int size; };
-#define KPEEK(name, T, R)                                                        \
-  static inline R name(void* view, R (*command)(int, int), int bank, int at) {   \
-    struct kbank* b = view;                                                      \
-    T v;                                                                         \
-    if (!b || at < 0 || at > b->size - (int)sizeof(T)) return command(bank, at); \
-    __builtin_memcpy(&v, b->data + at, sizeof v);                                \
-    return v;                                                                    \
+#define KOUTSIDE(b, at, T) __builtin_expect((at) < 0 || (at) > (b)->size - (int)sizeof(T), 0)
+#define KPEEK(name, T, R)                                                      \
+  static inline R name(void* view, R (*command)(int, int), int bank, int at) { \
+    struct kbank* b = view;                                                    \
+    T v;                                                                       \
+    if (KOUTSIDE(b, at, T)) return command(bank, at);                          \
+    __builtin_memcpy(&v, b->data + at, sizeof v);                              \
+    return v;                                                                  \
   }
-#define KPOKE(name, T, V)                                                                           \
-  static inline void name(void* view, void (*command)(int, int, V), int bank, int at, V value) {   \
-    struct kbank* b = view;                                                                         \
-    T v = (T)value;                                                                                 \
-    if (!b || at < 0 || at > b->size - (int)sizeof(T)) command(bank, at, value);                   \
-    else __builtin_memcpy(b->data + at, &v, sizeof v);                                              \
+#define KPOKE(name, T, V)                                                                         \
+  static inline void name(void* view, void (*command)(int, int, V), int bank, int at, V value) { \
+    struct kbank* b = view;                                                                       \
+    T v = (T)value;                                                                               \
+    if (KOUTSIDE(b, at, T)) command(bank, at, value);                                             \
+    else __builtin_memcpy(b->data + at, &v, sizeof v);                                            \
   }
 KPEEK(kpeekbyte, unsigned char, int) KPEEK(kpeekshort, unsigned short, int) KPEEK(kpeekint, int, int)
 KPEEK(kpeekfloat, float, float) KPOKE(kpokebyte, unsigned char, int) KPOKE(kpokeshort, unsigned short, int)

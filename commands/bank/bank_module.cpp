@@ -73,9 +73,13 @@ void freeBank(int32_t handle) {
 int32_t bankSize(int32_t bank) { return bankArg(bank)->size; }
 
 // The view of a bank that compiled code holds through a loop which cannot free it, to peek and poke
-// inside the bank without a call: null in debug mode and for a handle that names no bank, where every
-// access goes to the commands (which check and report).
-BankView* bankView(int32_t bank) noexcept { return debugMode ? nullptr : liveBanks.find(bank); }
+// inside the bank without a call. In debug mode and for a handle that names no bank it is a view that
+// holds no byte (its size is below 0), so every access goes to the commands, which check and report.
+BankView* bankView(int32_t bank) noexcept {
+  static BankView nothing{nullptr, -1, 0};
+  BankView* view = debugMode ? nullptr : liveBanks.find(bank);
+  return view ? view : &nothing;
+}
 void resizeBank(int32_t bank, int32_t size) { bankArg(bank)->resize(size); }
 
 void copyBank(int32_t srcBank, int32_t srcOffset, int32_t destBank, int32_t destOffset, int32_t count) {
