@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,9 +39,19 @@ CodeEntry link(const std::vector<uint8_t>& bytes) {
   return entryOrExit(linkProgramBytes(bytes.data(), bytes.size(), table), FailureDisplay::StandardError);
 }
 
-std::vector<std::string> run(CodeEntry entry) {
+double threadMilliseconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The lines a run logs; `cpu` gets the processor time of the run (the program runs on this thread),
+// which a busy machine does not stretch as it stretches the clock.
+std::vector<std::string> run(CodeEntry entry, double& cpu) {
   LogDebugger debugger;
+  double start = threadMilliseconds();
   runtimeGetRuntime()->execute(entry, "", &debugger, false, 0);
+  cpu = threadMilliseconds() - start;
   return debugger.lines;
 }
 
@@ -129,20 +140,25 @@ int main() {
     }
     // The best of a few runs of each, taken in turn, so that a busy machine slows both alike. Each run
     // is a fresh copy of the program (a run leaves its arrays and objects released).
-    double bm = 1e30, cm = 1e30;
+    double bm = 1e30, cm = 1e30, bCpu = 1e30, cCpu = 1e30;
     bool agree = true;
     for (int round = 0; round < 3 && agree; ++round) {
-      std::vector<std::string> b = run(link(basicProgram)), c = run(link(cProgram));
+      double bc = 0, cc = 0;
+      std::vector<std::string> b = run(link(basicProgram), bc), c = run(link(cProgram), cc);
       agree = b.size() == 2 && c.size() == 2 && b[1] == c[1];
-      if (agree) bm = std::min(bm, std::atof(b[0].c_str())), cm = std::min(cm, std::atof(c[0].c_str()));
+      if (!agree) break;
+      bm = std::min(bm, std::atof(b[0].c_str())), cm = std::min(cm, std::atof(c[0].c_str()));
+      bCpu = std::min(bCpu, bc), cCpu = std::min(cCpu, cc);
     }
     if (!agree) {
       std::fprintf(stderr, "%s: the two programs disagree\n", name);
       status = 1;
       continue;
     }
-    std::printf("%-8s BASIC %6.0f ms, C %6.0f ms: %.2f x the speed of C\n", name, bm, cm,
-                bm > 0 ? cm / bm : 0.0);
+    std::printf(
+        "%-8s BASIC %6.0f ms, C %6.0f ms: %.2f x the speed of C; processor time %6.0f / %6.0f ms: "
+        "%.2f x\n",
+        name, bm, cm, bm > 0 ? cm / bm : 0.0, bCpu, cCpu, bCpu > 0 ? cCpu / bCpu : 0.0);
   }
   return status;
 }
