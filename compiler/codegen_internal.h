@@ -92,6 +92,10 @@ struct Scope {
   int temps = 0;
   std::map<std::string, Assigned> assignedImplicitly;  // implicit locals that an assignment created
   std::set<std::string> loopCounters;                  // implicit locals that a For loop created
+  // Bank handles (variables) whose view an enclosing loop holds, and the C temporary of each; and the
+  // handle's C expression for each view the loop's Peeks and Pokes use.
+  std::map<std::string, std::string> bankViews;
+  std::map<std::string, std::string> bankViewHandles;
 };
 
 class Codegen {
@@ -142,7 +146,8 @@ class Codegen {
   static bool hasCall(const Expr& e);
   static bool isLiteral(const Expr& e);
   std::string inOrder(const std::vector<Value>& values, std::vector<std::string>& names);
-  std::string orderedCall(const std::string& name, const Expr& e, const std::vector<Value>& values);
+  std::string orderedCall(const std::string& name, const Expr& e, const std::vector<Value>& values,
+                          const std::string& leading = "");
   Value compare(Value a, Value b, const std::string& op, const Pos& pos);
   Value call(const Expr& e, bool statement);
   Value callCommand(const Expr& e, const Command& c);
