@@ -119,3 +119,13 @@ cmake --build "$build" -j"$(nproc)" > "$build/build.log" 2>&1 || {
 }
 step "built"
 [ "$only_build" = 1 ] && exit 0
+
+# The subset run under qemu-user: the BASIC programs of tests/basic that need nothing but the run-time
+# (the language, its errors, every handle kind, files and sockets on loopback, the pixel loops) and the
+# demo's headless check. Left out: display/ (a window driven under Xvfb), the soak run (left out of every
+# native build) and the differential test (it compares with the i386 build); the compiler's front-end
+# tests (error table, fuzz) and the editor tools do the same work on every architecture.
+step "testing"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
+  -R '^(basic\.(core|compat|errors|handles|pixels)\.|demo\.headless$)' -E '^basic\.soak\.'
+step "done"
