@@ -68,7 +68,8 @@ KR_INLINE uint32_t firstDifference16(const char* x, const char* y) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   // The lowest byte flagged here is the first NUL (borrows only ever flag bytes above it).
   for (int i = 0; i < 2; ++i)
-    if (uint64_t z = (w[i] - kOnes) & ~w[i] & kHighs) return 8 * i + static_cast<uint32_t>(__builtin_ctzll(z)) / 8;
+    if (uint64_t z = (w[i] - kOnes) & ~w[i] & kHighs)
+      return 8 * i + static_cast<uint32_t>(__builtin_ctzll(z)) / 8;
   return 16;
 #endif
 }

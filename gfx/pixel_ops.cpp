@@ -33,7 +33,9 @@ inline Vec equal32(Vec a, Vec b) { return _mm_cmpeq_epi32(a, b); }
 inline Vec equal16(Vec a, Vec b) { return _mm_cmpeq_epi16(a, b); }
 inline Vec bitAnd(Vec a, Vec b) { return _mm_and_si128(a, b); }
 // The lanes of `a` where `pick` is set, those of `b` elsewhere.
-inline Vec select(Vec pick, Vec a, Vec b) { return _mm_or_si128(_mm_and_si128(pick, a), _mm_andnot_si128(pick, b)); }
+inline Vec select(Vec pick, Vec a, Vec b) {
+  return _mm_or_si128(_mm_and_si128(pick, a), _mm_andnot_si128(pick, b));
+}
 inline bool allSet(Vec v) { return _mm_movemask_epi8(v) == 0xFFFF; }
 inline bool noneSet(Vec v) { return _mm_movemask_epi8(v) == 0; }
 #else
@@ -54,8 +56,12 @@ inline Vec splat16(uint32_t x) {
   uint16_t h = static_cast<uint16_t>(x);
   return reinterpret_cast<Vec>(Vec16{h, h, h, h, h, h, h, h});
 }
-inline Vec equal32(Vec a, Vec b) { return reinterpret_cast<Vec>(reinterpret_cast<Vec32>(a) == reinterpret_cast<Vec32>(b)); }
-inline Vec equal16(Vec a, Vec b) { return reinterpret_cast<Vec>(reinterpret_cast<Vec16>(a) == reinterpret_cast<Vec16>(b)); }
+inline Vec equal32(Vec a, Vec b) {
+  return reinterpret_cast<Vec>(reinterpret_cast<Vec32>(a) == reinterpret_cast<Vec32>(b));
+}
+inline Vec equal16(Vec a, Vec b) {
+  return reinterpret_cast<Vec>(reinterpret_cast<Vec16>(a) == reinterpret_cast<Vec16>(b));
+}
 inline Vec bitAnd(Vec a, Vec b) { return a & b; }
 inline Vec select(Vec pick, Vec a, Vec b) { return (pick & a) | (~pick & b); }
 inline bool allSet(Vec v) {
