@@ -30,6 +30,19 @@ Function Pattern(img, seed)
 End Function
 
 Graphics 640, 480, 32, 2
+; A few lit pixels on black, so that whether two of them meet depends on every bit of the masks.
+Function Sparse(img, seed)
+  SetBuffer ImageBuffer(img)
+  Color 200, 100, 50
+  For y = 0 To ImageHeight(img) - 1
+    For x = 0 To ImageWidth(img) - 1
+      seed = seed * 1103515245 + 12345
+      If (seed Shr 16) Mod 17 = 0 Then Plot x, y
+    Next
+  Next
+  SetBuffer BackBuffer()
+End Function
+
 For seed = 1 To 3
   SetBuffer BackBuffer()
   ClsColor 10, 20, 30
@@ -77,11 +90,11 @@ Next
 
 ; Pixel collisions of masks one and two words wide, at every offset across each other.
 a = CreateImage(70, 20)
-Pattern a, 7
+Sparse a, 7
 b = CreateImage(45, 9)
-Pattern b, 11
+Sparse b, 11
 c = CreateImage(9, 30)
-Pattern c, 13
+Sparse c, 13
 hits = 0
 sum = 0
 For dy = -25 To 25 Step 3
@@ -94,4 +107,4 @@ DebugLog "collisions " + hits + " " + sum
 ;> 1 fill 789882640 short -1430456775 block -535122001 rows 941305032 overlap -1184151602 keyed 2049516068
 ;> 2 fill 789882640 short -718659323 block -175251598 rows 57034906 overlap -1820208740 keyed -1954063009
 ;> 3 fill 789882640 short 892739903 block 1525587140 rows -984382312 overlap 912077081 keyed -1255069453
-;> collisions 2194 -1207514192
+;> collisions 626 -1385985061
