@@ -49,7 +49,7 @@ fi
 ARM64_PKGS=(libsdl2-dev libfreeimage-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libenet-dev
   libopenal-dev libsndfile1-dev libxmp-dev libfluidsynth-dev libcdio-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libgtest-dev fonts-liberation fonts-dejavu-core)
+  libgtest-dev nlohmann-json3-dev fonts-liberation fonts-dejavu-core)
 want="$(printf '%s\n' "${ARM64_PKGS[@]}")"
 if [ ! -f "$sysroot/.packages" ] || [ "$(cat "$sysroot/.packages")" != "$want" ]; then
   step "making the arm64 sysroot"
