@@ -48,7 +48,7 @@ inline Vec loadVec(const void* p) {
   return v;
 }
 inline void storeVec(void* p, Vec v) { std::memcpy(p, &v, sizeof v); }
-inline void storeAligned(void* p, Vec v) { *static_cast<Vec*>(p) = v; }
+inline void storeAligned(void* p, Vec v) { storeVec(p, v); }  // through memcpy: pixels are not Vecs
 inline void storeStream(void* p, Vec v) { storeVec(p, v); }
 inline void streamDone() {}
 inline Vec splat32(uint32_t x) { return reinterpret_cast<Vec>(Vec32{x, x, x, x}); }
