@@ -56,9 +56,16 @@ bool readAll(const std::string& path, std::string& out) {
   return true;
 }
 
-// Runs gcc on `source`, writing `object`; its messages go to `log`. No shell is involved.
+// The C compiler of the generated code: the host's gcc, or in a cross build the one that targets the
+// build's architecture (KRANDLE_GAME_CC), fixed when the tool is built.
+#ifndef KR_GAME_CC
+#define KR_GAME_CC "gcc"
+#endif
+constexpr const char* kGameCc = KR_GAME_CC;
+
+// Runs the C compiler on `source`, writing `object`; its messages go to `log`. No shell is involved.
 bool runGcc(const std::string& source, const std::string& object, const std::string& log) {
-  std::vector<const char*> argv = {"gcc"};
+  std::vector<const char*> argv = {kGameCc};
   for (const char* flag : kGccFlags) argv.push_back(flag);
   for (const char* flag : kTargetFlags) argv.push_back(flag);
   argv.push_back(source.c_str());
@@ -73,7 +80,7 @@ bool runGcc(const std::string& source, const std::string& object, const std::str
       dup2(fd, 1);
       dup2(fd, 2);
     }
-    execvp("gcc", const_cast<char* const*>(argv.data()));
+    execvp(kGameCc, const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   int status = 0;
