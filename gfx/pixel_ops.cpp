@@ -391,6 +391,7 @@ inline uint32_t widen565(uint32_t p) {
 
 void convert565ToXrgb32(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int w, int h) {
   if (w <= 0 || h <= 0) return;
+#if defined(__SSE2__)
   const __m128i mask5 = _mm_set1_epi16(31), mask6 = _mm_set1_epi16(63), times29 = _mm_set1_epi16(29),
                 times3 = _mm_set1_epi16(3), alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
   for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
@@ -412,4 +413,12 @@ void convert565ToXrgb32(uint8_t* dst, int dstPitch, const uint8_t* src, int srcP
     }
     for (; x < w; ++x) d[x] = widen565(s[x]);
   }
+#else
+  // Elsewhere (arm64) the compiler vectorises the plain loop.
+  for (int y = 0; y < h; ++y, dst += dstPitch, src += srcPitch) {
+    const uint16_t* s = reinterpret_cast<const uint16_t*>(src);
+    uint32_t* d = reinterpret_cast<uint32_t*>(dst);
+    for (int x = 0; x < w; ++x) d[x] = widen565(s[x]);
+  }
+#endif
 }
