@@ -5,7 +5,8 @@ fonts: the demo, bundled with its sprites beside it, plays headless and saves a 
 FFmpeg goes into a bundle only when the program opens movies: the demo's bundle holds none of FFmpeg's
 libraries and no decoder module, and is far smaller than one with them; a small program that calls
 OpenMovie gets the module and FFmpeg's libraries, and plays a movie from its bundle. Every bundled
-library is stripped.
+library is stripped. Without the module, the movie game runs and OpenMovie gives 0 (no search path of
+the run-time leads back to the build's own module).
 
 As root with mount namespaces, the runs happen with tmpfs mounted over the system's library folders
 of the build's architecture and the system's fonts, as on a desktop without those packages (the C
@@ -179,6 +180,15 @@ try:
         result = open(result_path).read().strip() if os.path.exists(result_path) else "nothing"
         if r.returncode != 0 or result != "movie 64 x 48":
             failures.append("the bundled movie game: exit %d, wrote %r, stderr %r" % (r.returncode, result, r.stderr))
+        # Without its decoder module (nor any other: a bundle searches only its own lib/), OpenMovie gives
+        # 0 as for a missing file, and the game goes on.
+        os.remove(os.path.join(movies, "lib", "libkrandle_ffmpeg.so"))
+        os.remove(result_path)
+        r = run_bundled(movies, "movies", ["clip.avi"], work)
+        result = open(result_path).read().strip() if os.path.exists(result_path) else "nothing"
+        if r.returncode != 0 or result != "no movie":
+            failures.append("the bundled movie game without FFmpeg's module: exit %d, wrote %r, stderr %r" %
+                            (r.returncode, result, r.stderr))
 finally:
     shutil.rmtree(work, ignore_errors=True)
 

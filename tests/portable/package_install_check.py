@@ -108,14 +108,18 @@ step("packages made: " + ", ".join(os.path.basename(d) for d in debs))
 
 # The clean root: made once (several minutes: debootstrap fetches and unpacks a minimal system) and kept.
 stamp = os.path.join(base, ".krandle-base-complete")
+bootstrapped = os.path.join(base, ".krandle-debootstrapped")
 if not os.path.exists(stamp):
-    shutil.rmtree(base, ignore_errors=True)
-    mirror, codename = mirror_and_release()
-    step("debootstrap of %s from %s" % (codename, mirror))
-    r = run(["debootstrap", "--variant=minbase", "--cache-dir=" + os.path.join(cache, "archives"), codename,
-             base, mirror], timeout=3600)
-    if r.returncode != 0:
-        fail("debootstrap: %s %s" % (r.stdout[-3000:], r.stderr[-2000:]))
+    if not os.path.exists(bootstrapped):
+        shutil.rmtree(base, ignore_errors=True)
+        mirror, codename = mirror_and_release()
+        step("debootstrap of %s from %s" % (codename, mirror))
+        os.makedirs(os.path.join(cache, "archives"), exist_ok=True)
+        r = run(["debootstrap", "--variant=minbase", "--cache-dir=" + os.path.join(cache, "archives"), codename,
+                 base, mirror], timeout=3600)
+        if r.returncode != 0:
+            fail("debootstrap: %s %s" % (r.stdout[-3000:], r.stderr[-2000:]))
+        open(bootstrapped, "w").close()
     # The machine's apt sources (its mirror may be a snapshot, whose Release files have expired).
     for path in ["/etc/apt/sources.list"] + glob.glob("/etc/apt/sources.list.d/*"):
         if path.endswith((".list", ".sources")) and os.path.isfile(path):
@@ -156,7 +160,7 @@ try:
     if r.returncode != 0 or "Text x, y" not in r.stdout:
         failures.append("krandle help Text: exit %d, %r %r" % (r.returncode, r.stdout[:300], r.stderr[-1000:]))
     r = chroot("cd /root/hello && krandle run hello.bb", headless)
-    if r.returncode != 0 or r.stdout.split("\n")[:2] != ["pixel FF00", "movie 64 x 48"]:
+    if r.returncode != 0 or r.stdout.split("\n")[:2] != ["pixel 0000FF00", "movie 64 x 48"]:
         failures.append("krandle run hello.bb: exit %d, %r %r" % (r.returncode, r.stdout, r.stderr[-2000:]))
     if i386_build:
         # The native tool hands a module image to the i386 package's tool.

@@ -280,6 +280,12 @@ bool makeBundle(const std::vector<uint8_t>& image, const std::string& runtimePat
     extra.push_back(module);
   }
   if (!bundleLibraries(game, extra, folder + "/lib", error)) return false;
+  // The run-time's own search path names folders of the machine it was built on (the build's lib/): in
+  // a bundle the launcher's library path alone must count, so it is emptied.
+  ElfDynamicInfo paths;
+  if (!readElfDynamic(game, paths, error)) return fail(error, stripped + ": " + error);
+  for (uint64_t at : paths.searchPathText)
+    for (size_t i = static_cast<size_t>(at); i < game.size() && game[i] != 0; ++i) game[i] = 0;
   attachModule(game, image);
   if (!writeFile(stripped, game, 0755, error)) return false;
 
