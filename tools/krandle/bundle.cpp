@@ -184,7 +184,8 @@ bool bundleLibraries(const std::vector<uint8_t>& executable, const std::vector<s
 std::vector<std::string> listDirectory(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* entry = readdir(d))
+    // readdir64: an i386 process's readdir stops early at an inode number beyond 32 bits.
+    while (const dirent64* entry = readdir64(d))
       if (entry->d_name[0] != '.') names.push_back(entry->d_name);
     closedir(d);
   }
