@@ -92,10 +92,10 @@ if(KR_I386)
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc-multilib, krandle")
   set(CPACK_DEBIAN_PACKAGE_ENHANCES "krandle")
 else()
-  # Not linked but needed: gcc and the C library's start files (`krandle compile`, `run` and `bind` of
-  # BASIC), binutils' strip (`bind --bundle`), the General MIDI SoundFont that FluidSynth plays songs
-  # with, and a face for the default font.
-  set(KR_DEB_EXTRA_DEPENDS "gcc, libc6-dev, binutils, timgm6mb-soundfont, fonts-liberation")
+  # Not linked but needed: gcc (`krandle compile`, `run` and `bind` of BASIC: freestanding C linked with
+  # -nostdlib, so no C library headers or start files), binutils' strip (`bind --bundle`), the General
+  # MIDI SoundFont that FluidSynth plays songs with, and a face for the default font.
+  set(KR_DEB_EXTRA_DEPENDS "gcc, binutils, timgm6mb-soundfont, fonts-liberation")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "krandle-i386")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KR_DEB_EXTRA_DEPENDS}")

@@ -21,7 +21,7 @@ failures = []
 work = tempfile.mkdtemp(prefix="krandle-package-")
 # Needed without being linked: gcc for compiling BASIC (natively), the SoundFont FluidSynth plays
 # songs with, a face for the default font.
-NEEDED_UNLINKED = ["timgm6mb-soundfont", "fonts-liberation"] + ([] if i386 else ["gcc", "libc6-dev", "binutils"])
+NEEDED_UNLINKED = ["timgm6mb-soundfont", "fonts-liberation"] + ([] if i386 else ["gcc", "binutils"])
 if i386:
     root_dir = "usr/lib/i386-linux-gnu/krandle/"
     FILES = [root_dir + p for p in ("bin/krandle", "bin/krandle-runtime", "lib/libkrandle.so",

@@ -84,6 +84,13 @@ def install(debs, extra=""):
 
 
 def build_package(build_dir, package):
+    """The build's package: the one portable.package left in the build folder when it is newer than the
+    build's files, else made now."""
+    kept = glob.glob(os.path.join(build_dir, package + "_*.deb"))
+    newest = max(os.path.getmtime(os.path.join(build_dir, f)) for f in ("bin/krandle", "bin/krandle-runtime",
+                                                                         "lib/libkrandle.so", "lib/libkrandle_ffmpeg.so"))
+    if len(kept) == 1 and os.path.getmtime(kept[0]) >= newest:
+        return kept[0]
     out = os.path.join(cache, package)
     shutil.rmtree(out, ignore_errors=True)
     r = run(["cpack", "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-B", out])
