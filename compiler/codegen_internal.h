@@ -25,6 +25,7 @@ struct Value {
 // A variable, parameter or global.
 struct Variable {
   std::string cName;
+  std::string spelling;    // as the program writes it (the debugger shows it)
   TypeRef type;            // element type for vectors
   int vectorSize = -1;     // elements of a vector variable, else -1
   std::string vectorDesc;  // its VectorType descriptor
@@ -61,6 +62,7 @@ struct ArrayInfo {
   std::string extents;  // its extents, which the index checks compare with (kax_ + name)
   TypeRef type;
   size_t dims = 0;
+  std::string spelling;  // as the program writes it (the debugger shows it)
 };
 
 struct FunctionInfo {
@@ -126,6 +128,12 @@ class Codegen {
   static std::string typeName(const TypeRef& t);
   std::string finishBody(Scope& scope, const std::string& body);
 
+  // codegen_debug.cpp: what a debugger reads of a program compiled with --debug
+  std::string debugFrame(const Scope& scope);
+  static std::string debugFramePop();
+  std::string debugInfo();
+  std::string spellingAt(const Pos& pos, const std::string& name) const;
+
   // codegen_expr.cpp: expressions and places
   Value expr(const Expr& e);
   Value convert(Value v, const TypeRef& to, const Pos& pos);
@@ -190,6 +198,7 @@ class Codegen {
   int vectorDescCount_ = 0;
   Scope* scope_ = nullptr;
   int labelCount_ = 0;
+  std::set<std::pair<int, int>> debugLines_;  // (file, line) of every statement with a debug hook
   int depth_ = 0;
 };
 

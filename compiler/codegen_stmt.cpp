@@ -17,6 +17,7 @@ void Codegen::block(const Block& b, std::string& out) {
 
 void Codegen::debugStmt(const Pos& pos, std::string& out) {
   int line = std::min(pos.line, (1 << 19) - 1);
+  debugLines_.emplace(pos.file, line);
   out += "  __krDebugStmt(" + std::to_string(pos.file) + ", " +
          std::to_string((line << 12) | std::min(pos.column, 4095)) + ");\n";
 }

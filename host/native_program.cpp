@@ -130,7 +130,15 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
 }
 
 std::string nativeDebugNames() {
-  if (!lastLoaded) return {};
-  auto* names = static_cast<const char*>(dlsym(lastLoaded, "__DEBUGNAMES"));
-  return names ? std::string(names, symbolSize(names)) : std::string();
+  size_t size = 0;
+  auto* names = static_cast<const char*>(nativeProgramSymbol("__DEBUGNAMES", size));
+  return names ? std::string(names, size) : std::string();
+}
+
+const void* nativeProgramSymbol(const char* name, size_t& size) {
+  size = 0;
+  if (!lastLoaded) return nullptr;
+  void* p = dlsym(lastLoaded, name);
+  if (p) size = symbolSize(p);
+  return p;
 }

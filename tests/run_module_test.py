@@ -91,7 +91,22 @@ def start_xvfb():
         p.wait()
         log.seek(0)
         raise RuntimeError("could not start Xvfb: " + log.read().decode(errors="replace")[-2000:])
-    return p, ":" + got.strip().decode()
+    display = ":" + got.strip().decode()
+    # The display number is written once the server has chosen it; a client is only sure to be let in
+    # once the server answers one. The program under test connects once and falls back to no display,
+    # so a client of ours connects first, a few times if it must.
+    deadline = time.time() + 30
+    while True:
+        probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                               capture_output=True)
+        if probe.returncode == 0:
+            return p, display
+        if p.poll() is not None or time.time() > deadline:
+            stop_xvfb(p)
+            log.seek(0)
+            raise RuntimeError("Xvfb on %s does not let clients in: %s %s" % (
+                display, probe.stderr.decode(errors="replace"), log.read().decode(errors="replace")[-2000:]))
+        time.sleep(0.2)
 
 
 def stop_xvfb(p):

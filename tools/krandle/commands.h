@@ -18,6 +18,7 @@ int compileCommand(const Args& args);
 int helpCommand(const Args& args);
 int referenceCommand(const Args& args);
 int lspCommand(const Args& args);
+int dapCommand(const Args& args);
 
 // Compiles BASIC source into a program's bytes (a module image in the i386 build, a native shared object
 // otherwise); diagnostics go to standard error, the tool's own messages starting with `tool` (the
