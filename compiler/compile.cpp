@@ -125,7 +125,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
   bool again = false;
   int mainFile = sources.load(path, error, again);
   if (mainFile < 0) {
-    messages = "krandle compile: " + error + "\n";
+    messages = options.tool + ": " + error + "\n";
     return false;
   }
   Diagnostics diagnostics(sources);
@@ -147,7 +147,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
   if (options.checkOnly) return true;
   TempDir temp;
   if (temp.path().empty()) {
-    messages += "krandle compile: cannot create a temporary directory\n";
+    messages += options.tool + ": cannot create a temporary directory\n";
     return false;
   }
   std::string source = temp.path() + "/game.c", object = temp.path() + kObjectName,
@@ -156,19 +156,19 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
     std::ofstream file(source, std::ios::binary);
     file << c;
     if (!file) {
-      messages += "krandle compile: cannot write " + source + "\n";
+      messages += options.tool + ": cannot write " + source + "\n";
       return false;
     }
   }
   if (!runGcc(source, object, log)) {
     std::string gccLog;
     readAll(log, gccLog);
-    messages += "krandle compile: internal error: the C compiler rejected the generated code\n" + gccLog;
+    messages += options.tool + ": internal error: the C compiler rejected the generated code\n" + gccLog;
     return false;
   }
   std::string objectBytes;
   if (!readAll(object, objectBytes)) {
-    messages += "krandle compile: cannot read " + object + "\n";
+    messages += options.tool + ": cannot read " + object + "\n";
     return false;
   }
   std::vector<uint8_t> bytes(objectBytes.begin(), objectBytes.end());
@@ -180,7 +180,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
   ModuleImage module;
   if (!loadObject(object, std::move(bytes), objects[0], error) ||
       !buildModule(objects, "main", module, error)) {
-    messages += "krandle compile: internal error: " + error + "\n";
+    messages += options.tool + ": internal error: " + error + "\n";
     return false;
   }
   out = serializeModuleImage(module);

@@ -50,6 +50,8 @@ PKGS=(
   valgrind libc6-dbg:i386
   # krandle lsp: JSON for the editor protocol; its test drives Neovim's own client
   nlohmann-json3-dev neovim
+  # the package test: a clean Debian root to install the package into
+  debootstrap
 )
 $SUDO apt-get install -y -qq --no-install-recommends "${PKGS[@]}"
 # The editor grammar's test runs a TextMate tokenizer on Node.js (its npm packages come with `npm ci`

@@ -256,6 +256,7 @@ void Session::launch(const json& arguments) {
 
   basic::CompileOptions options;
   options.debug = true;
+  options.tool = "krandle dap";
   std::vector<uint8_t> bytes;
   std::string messages;
   bool ok = basic::compileFile(program, options, bytes, messages);
