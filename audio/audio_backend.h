@@ -44,6 +44,10 @@ class AudioBackend {
   // Samples: 0 when the sample cannot be kept. The defaults start as the file's rate, volume 255, pan
   // 128, priority 128, no loop.
   virtual uint32_t createSample(PcmBuffer&& pcm) = 0;
+  // The same for a sample decoded by `reader` straight into the backend's own memory (0 also when it
+  // does not decode whole). Only called where decodesInPlace says so.
+  virtual bool decodesInPlace() const { return false; }
+  virtual uint32_t createSample(SampleReader& reader) { return 0; }
   virtual void freeSample(uint32_t sample) = 0;  // stops the voices playing it
   virtual SampleDefaults sampleDefaults(uint32_t sample) = 0;
   virtual void setSampleDefaults(uint32_t sample, const SampleDefaults& d) = 0;

@@ -39,9 +39,17 @@ void AudioDriver::addChannel(Channel* c) {
 }
 
 Sound* AudioDriver::loadSound(std::string_view name) {
-  PcmBuffer pcm;
-  if (!nameUsable(name) || !decodeSampleFile(resolvePath(name), pcm)) return nullptr;
-  uint32_t sample = backend().createSample(std::move(pcm));
+  if (!nameUsable(name)) return nullptr;
+  const std::string path = resolvePath(name);
+  uint32_t sample = 0;
+  std::unique_ptr<SampleReader> reader;
+  if (backend().decodesInPlace() && (reader = openSampleReader(path))) {
+    sample = backend().createSample(*reader);
+  } else {
+    PcmBuffer pcm;
+    if (!decodeSampleFile(path, pcm)) return nullptr;
+    sample = backend().createSample(std::move(pcm));
+  }
   if (!sample) return nullptr;
   Sound* s = new Sound(*this, sample);
   try {

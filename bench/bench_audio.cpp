@@ -1,7 +1,7 @@
 // Audio, each figure from one run of one process, with OpenAL Soft writing its mix to a WAV file (so
 // the benchmark needs no sound device and can look at what played):
 //  - LoadSound of a 10-second 16-bit stereo WAV, against libsndfile's sf_readf_short of the same file
-//    alone (target: at most 1.2x the time);
+//    alone (target: at most 1.2x the time), in processor time of the program's thread, best of 9;
 //  - LoadSound of a 30-second Ogg/Vorbis stereo song, against libsndfile decoding the same file into
 //    memory of its own (target: at most 1.2x the time);
 //  - PlaySound call cost (target: at most 5 us);
@@ -12,8 +12,10 @@
 //    mix starts when the output device opens, inside the first LoadSound, and is timed from the end of
 //    that call, so the figure is an upper bound (it includes the rest of the device's setup).
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -46,8 +48,10 @@ struct {
 } cmd;
 
 std::string dir;
-double loadSeconds, sndfileSeconds, oggLoadSeconds, oggSndfileSeconds, playSeconds, cpuFraction, playAt;
-constexpr int kLoads = 5, kOggLoads = 2, kPlays = 2000;
+double loadSeconds, sndfileSeconds, oggLoadSeconds, oggSndfileSeconds, playSeconds, cpuFraction;
+int64_t playBytes;
+std::string mixPath;
+constexpr int kLoads = 9, kOggLoads = 3, kPlays = 2000;
 
 void writeSine(const std::string& path, int channels, double seconds, double freq, int format) {
   SF_INFO info{};
@@ -63,10 +67,26 @@ void writeSine(const std::string& path, int channels, double seconds, double fre
   sf_close(f);
 }
 
+double threadCpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double cpuSeconds() {
   timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The baseline: libsndfile's own decode of a whole file into `frames` (kept between calls where the
+// caller keeps the vector). A function of its own, so that a profiler can set it beside LoadSound.
+[[gnu::noinline]] void sndfileDecode(const std::string& path, std::vector<short>& frames) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  frames.resize(static_cast<size_t>(info.frames) * info.channels);
+  sf_readf_short(f, frames.data(), info.frames);
+  sf_close(f);
 }
 
 void program() {
@@ -78,51 +98,51 @@ void program() {
   writeSine(song, 2, 30, 550, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
 
   // The first play, for the latency: the device opens in this LoadSound and mixes silence until the
-  // play.
+  // play. The wave writer mixes in real time and writes each period once it is mixed, so the bytes in
+  // the file when PlaySound returns are mix that was done before the play: the sound's onset counted
+  // from there bounds the latency from above.
   int b = cmd.loadSound(newString(blip.c_str()));
-  Clock::time_point opened = Clock::now();
   cmd.delay(300);
-  playAt = secondsSince(opened);
   cmd.playSound(b);
+  struct stat st {};
+  playBytes = stat(mixPath.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
   cmd.delay(300);
 
-  Clock::time_point t = Clock::now();
-  for (int i = 0; i < kLoads; ++i) cmd.freeSound(cmd.loadSound(newString(big.c_str())));
-  loadSeconds = secondsSince(t) / kLoads;
-  t = Clock::now();
+  // Rounds alternate between LoadSound and the baseline and each keeps its best, in processor time of
+  // this thread: the mixer's thread and the machine's other work stay out of both figures.
   std::vector<short> frames;
+  loadSeconds = sndfileSeconds = oggLoadSeconds = oggSndfileSeconds = 1e30;
   for (int i = 0; i < kLoads; ++i) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(big.c_str(), SFM_READ, &info);
-    frames.resize(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_short(f, frames.data(), info.frames);
-    sf_close(f);
+    double c = threadCpuSeconds();
+    cmd.freeSound(cmd.loadSound(newString(big.c_str())));
+    loadSeconds = std::min(loadSeconds, threadCpuSeconds() - c);
+    c = threadCpuSeconds();
+    sndfileDecode(big, frames);
+    sndfileSeconds = std::min(sndfileSeconds, threadCpuSeconds() - c);
   }
-  sndfileSeconds = secondsSince(t) / kLoads;
-
   // A long compressed song: the decoding itself dominates, so LoadSound should cost what libsndfile's
   // decode into a fresh buffer of the song's size costs.
-  t = Clock::now();
-  for (int i = 0; i < kOggLoads; ++i) cmd.freeSound(cmd.loadSound(newString(song.c_str())));
-  oggLoadSeconds = secondsSince(t) / kOggLoads;
-  t = Clock::now();
   for (int i = 0; i < kOggLoads; ++i) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(song.c_str(), SFM_READ, &info);
-    std::vector<short> decoded(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_short(f, decoded.data(), info.frames);
-    sf_close(f);
+    double c = threadCpuSeconds();
+    cmd.freeSound(cmd.loadSound(newString(song.c_str())));
+    oggLoadSeconds = std::min(oggLoadSeconds, threadCpuSeconds() - c);
+    c = threadCpuSeconds();
+    std::vector<short> decoded;
+    sndfileDecode(song, decoded);
+    oggSndfileSeconds = std::min(oggSndfileSeconds, threadCpuSeconds() - c);
   }
-  oggSndfileSeconds = secondsSince(t) / kOggLoads;
 
-  double spent = 0;
+  Clock::time_point t;
+  // The median call: a call that the machine's other work interrupted does not count.
+  std::vector<double> calls(kPlays);
   for (int i = 0; i < kPlays; ++i) {
     t = Clock::now();
     int c = cmd.playSound(b);
-    spent += secondsSince(t);
+    calls[i] = secondsSince(t);
     cmd.stopChannel(c);
   }
-  playSeconds = spent / kPlays;
+  std::nth_element(calls.begin(), calls.begin() + kPlays / 2, calls.end());
+  playSeconds = calls[kPlays / 2];
 
   cmd.loopSound(b);
   for (int i = 0; i < 32; ++i) cmd.playSound(b);
@@ -134,18 +154,24 @@ void program() {
   cpuFraction = (cpuSeconds() - cpu) / secondsSince(t);
 }
 
-// Seconds from the start of the mix to its first sample above a small threshold, or -1.
-double firstSound(const std::string& path) {
+// Seconds from the mix's position `fromBytes` (a size of the file while it was written) to its first
+// sample above a small threshold, or -1 when there is none.
+double firstSoundAfter(const std::string& path, int64_t fromBytes) {
   SF_INFO info{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
   if (!f) return -1;
+  std::error_code error;
+  const int64_t frameBytes = 2 * info.channels;
+  const int64_t header =
+      static_cast<int64_t>(std::filesystem::file_size(path, error)) - info.frames * frameBytes;
+  const int64_t from = (fromBytes - header) / frameBytes;
   std::vector<short> buf(4096 * info.channels);
   sf_count_t at = 0, n;
   while ((n = sf_readf_short(f, buf.data(), 4096)) > 0) {
     for (sf_count_t i = 0; i < n * info.channels; ++i)
       if (std::abs(buf[i]) > 300) {
         sf_close(f);
-        return static_cast<double>(at + i / info.channels) / info.samplerate;
+        return static_cast<double>(at + i / info.channels - from) / info.samplerate;
       }
     at += n;
   }
@@ -163,7 +189,9 @@ int main() {
   char pattern[] = "/tmp/bench_audio_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   dir = pattern;
-  const std::string mix = dir + "/mix.wav", conf = dir + "/alsoft.conf";
+  mixPath = dir + "/mix.wav";
+  const std::string& mix = mixPath;
+  const std::string conf = dir + "/alsoft.conf";
   std::ofstream(conf)
       << "[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " << mix
       << "\n";
@@ -171,7 +199,7 @@ int main() {
   setenv("ALSOFT_CONF", conf.c_str(), 1);
 
   krandle::HostRuntime* host = runtimeGetRuntime();
-  std::map<std::string, int> symbols = walkSymbols(host);
+  auto symbols = walkSymbols(host);
   bool ok = lookUp(symbols, cmd.loadSound, "%LoadSound$filename") &&
             lookUp(symbols, cmd.freeSound, "FreeSound%sound") &&
             lookUp(symbols, cmd.loopSound, "LoopSound%sound") &&
@@ -191,15 +219,14 @@ int main() {
       "LoadSound 30 s Ogg/Vorbis stereo: %.1f ms, libsndfile decode alone: %.1f ms, ratio %.2fx (target <= "
       "1.2x)\n",
       oggLoadSeconds * 1e3, oggSndfileSeconds * 1e3, oggLoadSeconds / oggSndfileSeconds);
-  std::printf("PlaySound: %.2f us per call (target <= 5 us)\n", playSeconds * 1e6);
+  std::printf("PlaySound: %.2f us per call, median (target <= 5 us)\n", playSeconds * 1e6);
   std::printf("mixing 32 voices and one music stream: %.1f %% of one core (target <= 3 %%)\n",
               cpuFraction * 100);
-  double onset = firstSound(mix);
+  double onset = playBytes < 0 ? -1 : firstSoundAfter(mix, playBytes);
   if (onset < 0)
     std::printf("latency PlaySound to first sound: no sound found in the mix\n");
   else
-    std::printf("latency PlaySound to first sound: at most %.1f ms (target <= 30 ms)\n",
-                (onset - playAt) * 1e3);
+    std::printf("latency PlaySound to first sound: at most %.1f ms (target <= 30 ms)\n", onset * 1e3);
   std::filesystem::remove_all(dir);
   return 0;
 }

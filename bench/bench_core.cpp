@@ -78,7 +78,7 @@ void benchStrings(const char* what, const char* volatile& textA, const char* vol
 }
 
 // A type with an integer, a float and a string field, laid out as the compiler lays it out.
-int32_t objectTypeWords[15];
+KrWord objectTypeWords[15];  // 12 words of header, then 3 field types
 ObjectType* makeType() {
   auto* t = reinterpret_cast<ObjectType*>(objectTypeWords);
   t->kind = kObjectKind;

@@ -173,7 +173,7 @@ int main() {
   benchDepth(32);
 
   krandle::HostRuntime* host = runtimeGetRuntime();
-  std::map<std::string, int> symbols = walkSymbols(host);
+  auto symbols = walkSymbols(host);
   if (!lookUp(symbols, cmd.graphics, "Graphics%width%height%depth=0%mode=0") ||
       !lookUp(symbols, cmd.lockBuffer, "LockBuffer%buffer=0") ||
       !lookUp(symbols, cmd.unlockBuffer, "UnlockBuffer%buffer=0") ||

@@ -125,7 +125,7 @@ struct ErrorPrinter : QuietDebugger {
 
 int main() {
   krandle::HostRuntime* host = runtimeGetRuntime();
-  std::map<std::string, int> symbols = walkSymbols(host);
+  auto symbols = walkSymbols(host);
   bool ok = lookUp(symbols, cmd.writeFile, "%WriteFile$filename") &&
             lookUp(symbols, cmd.readFile, "%ReadFile$filename") &&
             lookUp(symbols, cmd.closeFile, "CloseFile%file_stream") &&

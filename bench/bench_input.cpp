@@ -19,7 +19,7 @@ struct SilentDebugger : QuietDebugger {
   void debugError(const char* m) override { std::fprintf(stderr, "error: %s\n", m); }
 };
 
-std::map<std::string, uint32_t> symbols;
+std::map<std::string, intptr_t> symbols;
 constexpr int kCalls = 50000;
 
 template <typename F>
@@ -56,7 +56,7 @@ void program() {
 
 int main() {
   krandle::HostRuntime* rt = runtimeGetRuntime();
-  while (const char* d = rt->nextSym()) symbols[d] = static_cast<uint32_t>(rt->symValue(d));
+  while (const char* d = rt->nextSym()) symbols[d] = rt->symValue(d);
   SilentDebugger debugger;
   rt->execute(program, "", &debugger, false, 0);
   return 0;

@@ -1,7 +1,9 @@
 // The language server's work for one keystroke in a 5 000-line program: the edit applied, the program
 // analysed again (front end with name resolution, diagnostics, the index of names) and a completion
 // answered, against a plain parse of the same text (the least any analysis must do).
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -10,6 +12,16 @@
 #include "generated_program.h"
 #include "tools/krandle/lsp_features.h"
 #include "tools/krandle/program_index.h"
+
+namespace {
+
+double cpuMilliseconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+}  // namespace
 
 int main() {
   std::string text = generateProgram(5000);
@@ -47,8 +59,17 @@ int main() {
     diagnostics += program.functions.size() == 0;
   };
   auto best = bestTimes<std::milli, 2>(5, 2, {change, parse});
+  // The same work in processor time: on a machine that other work keeps busy the clock also counts the
+  // time the process waited for a processor; this is the answer's time on an idle one.
+  double cpuBest = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    double start = cpuMilliseconds();
+    change();
+    cpuBest = std::min(cpuBest, cpuMilliseconds() - start);
+  }
   std::printf("one keystroke in 5 000 lines (edit, analysis, index, completion of %zu items): %.1f ms\n",
-              items / 10, best[0]);
+              items / 15, best[0]);
+  std::printf("the same in processor time: %.1f ms\n", cpuBest);
   std::printf("plain parse of the same text: %.1f ms\n", best[1]);
   std::printf("ratio: %.2f x a plain parse%s\n", best[0] / best[1],
               diagnostics ? " (diagnostics seen!)" : "");

@@ -20,8 +20,8 @@
 
 #include "bench_symbols.h"
 #include "core/strings.h"
-#include "krandle/host.h"
 #include "host/quiet_debugger.h"
+#include "krandle/host.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ const char* mismatch(long long a, long long b) { return a == b ? "" : " CHECKSUM
 
 int main() {
   krandle::HostRuntime* host = runtimeGetRuntime();
-  std::map<std::string, int> symbols = walkSymbols(host);
+  auto symbols = walkSymbols(host);
   bool ok = lookUp(symbols, cmd.createUdp, "%CreateUDPStream%port=0") &&
             lookUp(symbols, cmd.closeUdp, "CloseUDPStream%udp_stream") &&
             lookUp(symbols, cmd.sendUdp, "SendUDPMsg%udp_stream%dest_ip%dest_port=0") &&

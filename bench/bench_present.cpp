@@ -101,12 +101,12 @@ int main(int, char** argv) {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   krandle::HostRuntime* host = runtimeGetRuntime();
-  std::map<std::string, int> symbols = walkSymbols(host);
+  auto symbols = walkSymbols(host);
   if (!lookUp(symbols, cmd.graphics, "Graphics%width%height%depth=0%mode=0") ||
       !lookUp(symbols, cmd.endGraphics, "EndGraphics") || !lookUp(symbols, cmd.flip, "Flip%vwait=1") ||
       !lookUp(symbols, cmd.clsColor, "ClsColor%red%green%blue") || !lookUp(symbols, cmd.cls, "Cls"))
     return 1;
-  std::printf("Flip in a real X window (emulated figures where i386 code runs under qemu)\n");
+  std::printf("Flip in a real X window\n");
   QuietDebugger debugger;
   host->execute(benchFrames, "", &debugger, false, 0);
   return 0;

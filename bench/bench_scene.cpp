@@ -35,8 +35,10 @@
 #include "canvas_view.h"
 #include "core/strings.h"
 #include "gfx/canvas.h"
+#include "gfx/graphics.h"
 #include "host/quiet_debugger.h"
 #include "krandle/host.h"
+#include "platform/platform_runtime.h"
 #ifdef KR_HAVE_SDL_TTF
 #include <SDL_ttf.h>
 #endif
@@ -60,10 +62,6 @@ const char* kTextLine = "SCORE 0012345  LIVES 3  LEVEL 7";  // 31 characters
 struct {
   void (*graphics)(int, int, int, int);
   int (*gfxModeExists)(int, int, int);
-  int (*countGfxModes)();
-  int (*gfxModeWidth)(int);
-  int (*gfxModeHeight)(int);
-  int (*gfxModeDepth)(int);
   void (*viewport)(int, int, int, int);
   void (*endGraphics)();
   int (*backBuffer)();
@@ -87,13 +85,9 @@ struct {
   StringObject* (*strConst)(const char*);
 } cmd;
 
-bool lookUpAll(const std::map<std::string, int>& s) {
+bool lookUpAll(const std::map<std::string, intptr_t>& s) {
   return lookUp(s, cmd.graphics, "Graphics%width%height%depth=0%mode=0") &&
          lookUp(s, cmd.gfxModeExists, "%GfxModeExists%width%height%depth") &&
-         lookUp(s, cmd.countGfxModes, "%CountGfxModes") &&
-         lookUp(s, cmd.gfxModeWidth, "%GfxModeWidth%mode") &&
-         lookUp(s, cmd.gfxModeHeight, "%GfxModeHeight%mode") &&
-         lookUp(s, cmd.gfxModeDepth, "%GfxModeDepth%mode") &&
          lookUp(s, cmd.viewport, "Viewport%x%y%width%height") && lookUp(s, cmd.endGraphics, "EndGraphics") &&
          lookUp(s, cmd.backBuffer, "%BackBuffer") && lookUp(s, cmd.setBuffer, "SetBuffer%buffer") &&
          lookUp(s, cmd.flip, "Flip%vwait=1") && lookUp(s, cmd.lockBuffer, "LockBuffer%buffer=0") &&
@@ -143,28 +137,27 @@ Point textAt(int i, int n) { return {8 + (n % 16), 8 + i * 14}; }
 
 // --- Our side: the scene through the commands --------------------------------------------------------
 
-// A full-screen display of w x h x depth. Where the video driver offers no such mode (the dummy driver
-// has one mode, 1024 x 768), the smallest larger mode of that depth, of which the scene uses the w x h
-// corner: every command then costs what it costs at w x h, only Flip presents the larger buffer.
-// depth 0: a window of w x h instead, in the desktop's format.
+// A full-screen display of w x h x depth on a mode that the video driver offers (SDL's own list, not the
+// sizes that desktop full screen adds), so that Flip presents without stretching. Where the driver has
+// no w x h mode (the dummy driver has one, 1024 x 768), the smallest larger one, of which the scene uses
+// the w x h corner: every command then costs what it costs at w x h, only Flip presents the larger
+// buffer. depth 0: a window of w x h instead, in the desktop's format.
 bool openDisplay(int w, int h, int depth) {
   if (!depth) {
     cmd.graphics(w, h, 0, 2);
     return true;
   }
-  if (cmd.gfxModeExists(w, h, depth)) {
-    cmd.graphics(w, h, depth, 1);
-    return true;
-  }
   int bestW = 0, bestH = 0;
-  for (int m = 1; m <= cmd.countGfxModes(); ++m) {
-    const int mw = cmd.gfxModeWidth(m), mh = cmd.gfxModeHeight(m);
-    if (cmd.gfxModeDepth(m) == depth && mw >= w && mh >= h && (!bestW || mw * mh < bestW * bestH))
-      bestW = mw, bestH = mh;
+  for (int m = 0; m < SDL_GetNumDisplayModes(0); ++m) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, m, &mode) != 0) continue;
+    if (mode.w >= w && mode.h >= h && (!bestW || mode.w * mode.h < bestW * bestH))
+      bestW = mode.w, bestH = mode.h;
   }
-  if (!bestW) return false;
-  std::printf("  (no %d x %d mode here: the scene draws into the %d x %d corner of a %d x %d display)\n", w,
-              h, w, h, bestW, bestH);
+  if (!bestW || !cmd.gfxModeExists(bestW, bestH, depth)) return false;
+  if (bestW != w || bestH != h)
+    std::printf("  (no %d x %d mode here: the scene draws into the %d x %d corner of a %d x %d display)\n", w,
+                h, w, h, bestW, bestH);
   cmd.graphics(bestW, bestH, depth, 1);
   return true;
 }
@@ -479,13 +472,16 @@ void benchScene(int w, int h, int depth) {
 
 // DrawBlock and DrawImage per call, 32 x 32, against SDL_BlitSurface on the same back-buffer memory.
 void benchSpriteCalls(int depth) {
-  if (!openDisplay(640, 480, depth)) return;
+  // A 640 x 480 display of the depth, whether or not the driver offers the mode (Flip is not timed
+  // here): a larger mode's rows would lie 4 KiB apart, where a sprite's rows fall on the same cache sets.
+  if (!cmd.gfxModeExists(640, 480, depth)) return;
+  cmd.graphics(640, 480, depth, 1);
   const int image = cmd.createImage(kSize, kSize, 1);
   OurScene::paint(cmd.imageBuffer(image, 0), kSize, [](int x, int y) { return spritePixel(0, x, y); });
   cmd.setBuffer(cmd.backBuffer());
   cmd.viewport(0, 0, 640, 480);
-  Canvas& back = *reinterpret_cast<Canvas*>(static_cast<uintptr_t>(cmd.backBuffer()));
-  Canvas& frame = *reinterpret_cast<Canvas*>(static_cast<uintptr_t>(cmd.imageBuffer(image, 0)));
+  Canvas& back = *currentPlatform->graphics->canvases.find(cmd.backBuffer());
+  Canvas& frame = *currentPlatform->graphics->canvases.find(cmd.imageBuffer(image, 0));
   SDL_Surface* sb = viewOf(back);
   SDL_Surface* ss = viewOf(frame);
   std::vector<Point> at(4096);

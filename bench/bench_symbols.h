@@ -8,21 +8,21 @@
 
 #include "krandle/host.h"
 
-// Every declaration and its address.
-inline std::map<std::string, int> walkSymbols(krandle::HostRuntime* host) {
-  std::map<std::string, int> symbols;
+// Every declaration and its address (pointer-sized in a native build).
+inline std::map<std::string, intptr_t> walkSymbols(krandle::HostRuntime* host) {
+  std::map<std::string, intptr_t> symbols;
   while (const char* d = host->nextSym()) symbols[d] = host->symValue(d);
   return symbols;
 }
 
 // Sets f to the command with this declaration; false (with a message) when there is none.
 template <typename F>
-bool lookUp(const std::map<std::string, int>& symbols, F& f, const char* declaration) {
+bool lookUp(const std::map<std::string, intptr_t>& symbols, F& f, const char* declaration) {
   auto it = symbols.find(declaration);
   if (it == symbols.end()) {
     std::fprintf(stderr, "missing command %s\n", declaration);
     return false;
   }
-  f = reinterpret_cast<F>(static_cast<uintptr_t>(static_cast<uint32_t>(it->second)));
+  f = reinterpret_cast<F>(it->second);
   return true;
 }

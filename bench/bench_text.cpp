@@ -23,11 +23,11 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 const char* kLine = "The quick brown fox jumps over a lazy do";  // 40 characters
 constexpr int kDraws = 200000;
 
-uint32_t routine(const char* declaration) {
+intptr_t routine(const char* declaration) {
   krandle::HostRuntime* h = runtimeGetRuntime();
-  uint32_t address = 0;
+  intptr_t address = 0;
   while (const char* d = h->nextSym())
-    if (std::strcmp(d, declaration) == 0) address = static_cast<uint32_t>(h->symValue(d));
+    if (std::strcmp(d, declaration) == 0) address = h->symValue(d);
   return address;
 }
 

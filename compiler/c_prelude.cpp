@@ -29,6 +29,7 @@ const Helper kHelpers[] = {
     {"void", "__krVecFree", "void* block, void* vectorType"},
     {"void", "__krVecBoundsEx", "void"},
     {"void", "__krIndexEx", "const char* name, int index, int extent, int dimension, int vector"},
+    {"void*", "__krBankView", "int bank"},
     {"Obj", "__krObjNew", "void* type"},
     {"void", "__krObjDelete", "Obj obj"},
     {"void", "__krObjDeleteEach", "void* type"},
@@ -130,6 +131,29 @@ static inline int ki(float f) {
   else r = -((-d + 4503599627370496.0) - 4503599627370496.0);
   return (int)r;
 }
+/* Peek and Poke of a bank that a loop holds the view of (its bytes and their number, below 0 in debug
+   mode or when the handle names no bank): inside the bank the access itself, anywhere else the command,
+   which refuses the access or reports the error as it always does. */
+struct kbank { unsigned char* data; int size; };
+#define KOUTSIDE(b, at, T) __builtin_expect((at) < 0 || (at) > (b)->size - (int)sizeof(T), 0)
+#define KPEEK(name, T, R)                                                      \
+  static inline R name(void* view, R (*command)(int, int), int bank, int at) { \
+    struct kbank* b = view;                                                    \
+    T v;                                                                       \
+    if (KOUTSIDE(b, at, T)) return command(bank, at);                          \
+    __builtin_memcpy(&v, b->data + at, sizeof v);                              \
+    return v;                                                                  \
+  }
+#define KPOKE(name, T, V)                                                                         \
+  static inline void name(void* view, void (*command)(int, int, V), int bank, int at, V value) { \
+    struct kbank* b = view;                                                                       \
+    T v = (T)value;                                                                               \
+    if (KOUTSIDE(b, at, T)) command(bank, at, value);                                             \
+    else __builtin_memcpy(b->data + at, &v, sizeof v);                                            \
+  }
+KPEEK(kpeekbyte, unsigned char, int) KPEEK(kpeekshort, unsigned short, int) KPEEK(kpeekint, int, int)
+KPEEK(kpeekfloat, float, float) KPOKE(kpokebyte, unsigned char, int) KPOKE(kpokeshort, unsigned short, int)
+KPOKE(kpokeint, int, int) KPOKE(kpokefloat, float, float)
 /* The truth of a string: not empty. */
 static inline int kst(Str s) { return __krStrCompare(s, __krStrConst("")) != 0; }
 static void* kgosub[1024];

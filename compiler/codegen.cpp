@@ -242,6 +242,7 @@ void Codegen::collectGlobals(const Block& block) {
       }
       Variable v;
       v.cName = "_v" + d.name;
+      v.spelling = d.spelling;
       v.type = d.type.kind == TypeRef::None ? TypeRef{TypeRef::Int, ""} : d.type;
       checkType(v.type, d.pos);
       if (d.vectorSize) {
@@ -269,7 +270,7 @@ void Codegen::collectDims(const Block& block) {
         }
         checkType(t, d.pos);
         if (d.dims.size() > 16) diag_.error(d.pos, "an array has at most 16 dimensions");
-        arrays_[d.name] = {"_a" + d.name, "kax_" + d.name, t, d.dims.size()};
+        arrays_[d.name] = {"_a" + d.name, "kax_" + d.name, t, d.dims.size(), d.spelling};
       }
     }
     collectDims(s->body);
@@ -339,6 +340,7 @@ Variable Codegen::declareLocal(const std::string& name, TypeRef type, const Pos&
   checkType(type, pos);
   Variable v;
   v.cName = "l_" + name;
+  v.spelling = spellingAt(pos, name);
   v.type = type;
   if (size >= 0) {
     v.vectorSize = size;
@@ -358,7 +360,8 @@ Variable Codegen::declareLocal(const std::string& name, TypeRef type, const Pos&
 std::string Codegen::finishBody(Scope& scope, const std::string& body) {
   for (auto& [label, pos] : scope.gotos)
     if (!scope.labels.count(label)) diag_.error(pos, "label '" + label + "' is not defined here");
-  return scope.declarations + scope.setup + body;
+  // The debugger's frame lists every local, so it follows their declarations.
+  return scope.declarations + (options_.debug ? debugFrame(scope) : "") + scope.setup + body;
 }
 
 std::string Codegen::emitFunction(const FunctionInfo& f) {
@@ -376,6 +379,7 @@ std::string Codegen::emitFunction(const FunctionInfo& f) {
     header += (i ? ", " : "") + (size >= 0 ? std::string("kw*") : cType(t)) + " p_" + p.name;
     Variable v;
     v.cName = "l_" + p.name;
+    v.spelling = p.spelling;
     v.type = t;
     if (size >= 0) {
       // A vector parameter is the caller's vector itself: nothing to take or release here.
@@ -406,7 +410,7 @@ std::string Codegen::emitFunction(const FunctionInfo& f) {
   block(fn.body, body);
   body += "kleave:;\n" + scope.cleanup;
   if (scope.result.kind == TypeRef::Obj) body += "  kret = kx(kret);\n";
-  if (options_.debug) body += "  __krDebugLeave();\n";
+  if (options_.debug) body += debugFramePop() + "  __krDebugLeave();\n";
   body += "  return kret;\n";
   std::string out = header + " {\n" + finishBody(scope, body) + "}\n";
   for (const auto& [name, assigned] : scope.assignedImplicitly) functionAssigned_.push_back(assigned);
@@ -438,7 +442,7 @@ std::string Codegen::emitMain() {
   if (options_.debug) body += "  __krDebugEnter(0, 0, 0);\n";
   block(program_.main, body);
   body += "kleave:;\n";
-  if (options_.debug) body += "  __krDebugLeave();\n";
+  if (options_.debug) body += debugFramePop() + "  __krDebugLeave();\n";
   // The program's own strings and objects go with the run; releasing them here keeps the counts
   // that RuntimeStats shows after the main program honest for code that runs later.
   body += scope.cleanup + "  return 0;\n";
@@ -515,17 +519,7 @@ std::string Codegen::run() {
     }
     out += "0, 0};\n";
   }
-  if (options_.debug) {
-    // File names, an empty string, function names, an empty string: the words of the debug hooks
-    // index these lists (function 0 is the main program, which has no name) (`krandle run --debug` reads them
-    // from the module image).
-    std::string names;
-    for (int i = 0; i < sources_.count(); ++i) names += sources_.file(i).path + '\0';
-    names += '\0';
-    for (const std::string& name : functionOrder_) names += functions_[name].decl->spelling + '\0';
-    names += '\0';
-    out += "const char __DEBUGNAMES[] = " + cString(names) + ";\n";
-  }
+  if (options_.debug) out += debugInfo();
   out += prototypes + functions + mainText;
   return out;
 }

@@ -3,6 +3,7 @@
 
 #include "compiler/codegen_internal.h"
 #include "compiler/name_hints.h"
+#include "compiler/proven_indexes.h"
 
 namespace basic {
 
@@ -510,7 +511,8 @@ Value Codegen::call(const Expr& e, bool statement) {
   return invalid();
 }
 
-std::string Codegen::orderedCall(const std::string& name, const Expr& e, const std::vector<Value>& values) {
+std::string Codegen::orderedCall(const std::string& name, const Expr& e, const std::vector<Value>& values,
+                                 const std::string& leading) {
   bool calls = false;
   int varying = 0;
   for (const ExprPtr& a : e.args) {
@@ -521,12 +523,12 @@ std::string Codegen::orderedCall(const std::string& name, const Expr& e, const s
   std::string args;
   if (!later) {
     for (size_t i = 0; i < values.size(); ++i) args += (i ? ", " : "") + values[i].c;
-    return name + "(" + args + ")";
+    return name + "(" + leading + args + ")";
   }
   std::vector<std::string> names;
   std::string prefix = inOrder(values, names);
   for (size_t i = 0; i < names.size(); ++i) args += (i ? ", " : "") + names[i];
-  return prefix + name + "(" + args + "); })";
+  return prefix + name + "(" + leading + args + "); })";
 }
 
 Value Codegen::callFunction(const Expr& e, const FunctionInfo& f) {
@@ -685,7 +687,16 @@ Value Codegen::callCommand(const Expr& e, const Command& c) {
   }
   if (!ok) return invalid();
   usedCommands_.insert(e.name);
-  std::string callText = orderedCall(c.linkName, e, values);
+  std::string callText;
+  auto view = e.args.empty() || e.args[0]->kind != Expr::Name ? scope_->bankViews.end()
+                                                              : scope_->bankViews.find(e.args[0]->name);
+  if (view != scope_->bankViews.end() && isBankAccess(e.name) && values[0].c.find('(') == std::string::npos) {
+    // Peek or Poke of a bank whose view a loop holds: inline inside the bank, the command elsewhere.
+    scope_->bankViewHandles.emplace(view->second, values[0].c);
+    callText = orderedCall("k" + e.name, e, values, view->second + ", " + c.linkName + ", ");
+  } else {
+    callText = orderedCall(c.linkName, e, values);
+  }
   TypeRef result = c.result == '%' ? kInt : c.result == '#' ? kFloat : c.result == '$' ? kString : TypeRef{};
   if (e.declared.kind != TypeRef::None && e.declared != result) {
     diag_.error(e.pos, "command '" + c.spelling + "' does not return " + typeName(e.declared));

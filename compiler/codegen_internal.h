@@ -25,6 +25,7 @@ struct Value {
 // A variable, parameter or global.
 struct Variable {
   std::string cName;
+  std::string spelling;    // as the program writes it (the debugger shows it)
   TypeRef type;            // element type for vectors
   int vectorSize = -1;     // elements of a vector variable, else -1
   std::string vectorDesc;  // its VectorType descriptor
@@ -61,6 +62,7 @@ struct ArrayInfo {
   std::string extents;  // its extents, which the index checks compare with (kax_ + name)
   TypeRef type;
   size_t dims = 0;
+  std::string spelling;  // as the program writes it (the debugger shows it)
 };
 
 struct FunctionInfo {
@@ -90,6 +92,10 @@ struct Scope {
   int temps = 0;
   std::map<std::string, Assigned> assignedImplicitly;  // implicit locals that an assignment created
   std::set<std::string> loopCounters;                  // implicit locals that a For loop created
+  // Bank handles (variables) whose view an enclosing loop holds, and the C temporary of each; and the
+  // handle's C expression for each view the loop's Peeks and Pokes use.
+  std::map<std::string, std::string> bankViews;
+  std::map<std::string, std::string> bankViewHandles;
 };
 
 class Codegen {
@@ -126,6 +132,12 @@ class Codegen {
   static std::string typeName(const TypeRef& t);
   std::string finishBody(Scope& scope, const std::string& body);
 
+  // codegen_debug.cpp: what a debugger reads of a program compiled with --debug
+  std::string debugFrame(const Scope& scope);
+  static std::string debugFramePop();
+  std::string debugInfo();
+  std::string spellingAt(const Pos& pos, const std::string& name) const;
+
   // codegen_expr.cpp: expressions and places
   Value expr(const Expr& e);
   Value convert(Value v, const TypeRef& to, const Pos& pos);
@@ -134,7 +146,8 @@ class Codegen {
   static bool hasCall(const Expr& e);
   static bool isLiteral(const Expr& e);
   std::string inOrder(const std::vector<Value>& values, std::vector<std::string>& names);
-  std::string orderedCall(const std::string& name, const Expr& e, const std::vector<Value>& values);
+  std::string orderedCall(const std::string& name, const Expr& e, const std::vector<Value>& values,
+                          const std::string& leading = "");
   Value compare(Value a, Value b, const std::string& op, const Pos& pos);
   Value call(const Expr& e, bool statement);
   Value callCommand(const Expr& e, const Command& c);
@@ -190,6 +203,7 @@ class Codegen {
   int vectorDescCount_ = 0;
   Scope* scope_ = nullptr;
   int labelCount_ = 0;
+  std::set<std::pair<int, int>> debugLines_;  // (file, line) of every statement with a debug hook
   int depth_ = 0;
 };
 

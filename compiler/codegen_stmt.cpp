@@ -1,13 +1,18 @@
 // The code generator: statements.
 #include <algorithm>
+#include <cstdint>
 
 #include "compiler/codegen_internal.h"
+#include "compiler/proven_indexes.h"
 
 namespace basic {
 
 namespace {
 
 const TypeRef kInt{TypeRef::Int, ""};
+// The largest loop body (in bytes of C) that is written a second time without its proven index checks:
+// nested loops double their innermost body at each level that proves something.
+constexpr size_t kMostProvenBody = 16384;
 
 }  // namespace
 
@@ -17,6 +22,7 @@ void Codegen::block(const Block& b, std::string& out) {
 
 void Codegen::debugStmt(const Pos& pos, std::string& out) {
   int line = std::min(pos.line, (1 << 19) - 1);
+  debugLines_.emplace(pos.file, line);
   out += "  __krDebugStmt(" + std::to_string(pos.file) + ", " +
          std::to_string((line << 12) | std::min(pos.column, 4095)) + ");\n";
 }
@@ -219,17 +225,51 @@ void Codegen::forLoop(const Stmt& s, std::string& out) {
   out += "  " + limit + " = " + to.c + ";\n";
   std::string exit = newLabel("kbrk");
   Value counter = read(p);
-  out += "  while (" + counter.c + (down ? " >= " : " <= ") + limit + ") {\n";
+  std::string head = "  while (" + counter.c + (down ? " >= " : " <= ") + limit + ") {\n";
+  auto isFunction = [&](const std::string& f) { return functions_.count(f) > 0; };
+  // The banks that the body peeks and pokes through variables it cannot change, and cannot free: their
+  // views are taken once, as the loop starts.
+  const std::map<std::string, std::string> outerViews = scope_->bankViews;
+  std::vector<std::string> views;
+  if (!options_.debug)
+    for (const std::string& bank : bankHandlesIn(s.body))
+      if (bank != name && !scope_->bankViews.count(bank) && loopBodyKeeps(s.body, bank, isFunction)) {
+        views.push_back(declareTemp(TypeRef{TypeRef::Obj, ""}, false));
+        scope_->bankViews[bank] = views.back();
+      }
+  std::string body;
   scope_->loopExits.push_back(exit);
-  block(s.body, out);
+  block(s.body, body);
   scope_->loopExits.pop_back();
+  scope_->bankViews = outerViews;
+  for (const std::string& view : views) {
+    auto handle = scope_->bankViewHandles.find(view);
+    if (handle != scope_->bankViewHandles.end())
+      out += "  " + view + " = __krBankView(" + handle->second + ");\n";
+  }
   Value next = convert(
       Value{"(" + read(p).c + " + " + constC(step) + ")",
             p.type.kind == TypeRef::Float || step.type.kind == TypeRef::Float ? TypeRef{TypeRef::Float, ""}
                                                                               : kInt},
       p.type, s.pos);
-  out += store(p, next, s.pos);
-  out += "  }\n" + exit + ":;\n";
+  std::string tail = store(p, next, s.pos) + "  }\n";
+  // An integer counter whose range the body cannot change may prove the body's index checks of it.
+  ProvenIndexes proven;
+  if (!options_.debug && p.type.kind == TypeRef::Int && step.type.kind == TypeRef::Int && !p.direct.empty() &&
+      body.size() <= kMostProvenBody && loopBodyKeeps(s.body, name, isFunction) &&
+      provenIndexes(body, counter.c, "_" + exit, proven)) {
+    // Every value the counter takes lies between its start and the limit, and stepping past the
+    // limit cannot wrap.
+    std::string low = down ? limit : counter.c, high = down ? counter.c : limit;
+    std::string inRange = low + " >= 0";
+    for (const std::string& extent : proven.limits) inRange += " && " + high + " < " + extent;
+    if (!down) inRange += " && " + limit + " <= " + std::to_string(INT32_MAX - step.i);
+    out += "  if (" + inRange + ") {\n" + head + proven.unchecked + tail + "  } else {\n" + head + body +
+           tail + "  }\n";
+  } else {
+    out += head + body + tail;
+  }
+  out += exit + ":;\n";
 }
 
 void Codegen::forEach(const Stmt& s, std::string& out) {

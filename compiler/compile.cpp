@@ -56,9 +56,16 @@ bool readAll(const std::string& path, std::string& out) {
   return true;
 }
 
-// Runs gcc on `source`, writing `object`; its messages go to `log`. No shell is involved.
+// The C compiler of the generated code: the host's gcc, or in a cross build the one that targets the
+// build's architecture (KRANDLE_GAME_CC), fixed when the tool is built.
+#ifndef KR_GAME_CC
+#define KR_GAME_CC "gcc"
+#endif
+constexpr const char* kGameCc = KR_GAME_CC;
+
+// Runs the C compiler on `source`, writing `object`; its messages go to `log`. No shell is involved.
 bool runGcc(const std::string& source, const std::string& object, const std::string& log) {
-  std::vector<const char*> argv = {"gcc"};
+  std::vector<const char*> argv = {kGameCc};
   for (const char* flag : kGccFlags) argv.push_back(flag);
   for (const char* flag : kTargetFlags) argv.push_back(flag);
   argv.push_back(source.c_str());
@@ -73,7 +80,7 @@ bool runGcc(const std::string& source, const std::string& object, const std::str
       dup2(fd, 1);
       dup2(fd, 2);
     }
-    execvp("gcc", const_cast<char* const*>(argv.data()));
+    execvp(kGameCc, const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   int status = 0;
@@ -118,7 +125,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
   bool again = false;
   int mainFile = sources.load(path, error, again);
   if (mainFile < 0) {
-    messages = "krandle compile: " + error + "\n";
+    messages = options.tool + ": " + error + "\n";
     return false;
   }
   Diagnostics diagnostics(sources);
@@ -140,7 +147,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
   if (options.checkOnly) return true;
   TempDir temp;
   if (temp.path().empty()) {
-    messages += "krandle compile: cannot create a temporary directory\n";
+    messages += options.tool + ": cannot create a temporary directory\n";
     return false;
   }
   std::string source = temp.path() + "/game.c", object = temp.path() + kObjectName,
@@ -149,19 +156,19 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
     std::ofstream file(source, std::ios::binary);
     file << c;
     if (!file) {
-      messages += "krandle compile: cannot write " + source + "\n";
+      messages += options.tool + ": cannot write " + source + "\n";
       return false;
     }
   }
   if (!runGcc(source, object, log)) {
     std::string gccLog;
     readAll(log, gccLog);
-    messages += "krandle compile: internal error: the C compiler rejected the generated code\n" + gccLog;
+    messages += options.tool + ": internal error: the C compiler rejected the generated code\n" + gccLog;
     return false;
   }
   std::string objectBytes;
   if (!readAll(object, objectBytes)) {
-    messages += "krandle compile: cannot read " + object + "\n";
+    messages += options.tool + ": cannot read " + object + "\n";
     return false;
   }
   std::vector<uint8_t> bytes(objectBytes.begin(), objectBytes.end());
@@ -173,7 +180,7 @@ bool compileFile(const std::string& path, const CompileOptions& options, std::ve
   ModuleImage module;
   if (!loadObject(object, std::move(bytes), objects[0], error) ||
       !buildModule(objects, "main", module, error)) {
-    messages += "krandle compile: internal error: " + error + "\n";
+    messages += options.tool + ": internal error: " + error + "\n";
     return false;
   }
   out = serializeModuleImage(module);

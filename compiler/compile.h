@@ -15,6 +15,8 @@ struct CompileOptions {
   std::string keepC;       // when set, the generated C is also written to this path
   bool checkOnly = false;  // stop after the front end and the C text (no gcc)
   bool lint = false;       // --warn: the lint warnings too
+  // What the tool's own messages (a missing file, gcc failing) start with: the command the user ran.
+  std::string tool = "krandle compile";
 };
 
 // Compiles `path` into the program's bytes. On failure returns false; `messages` holds the diagnostics

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,8 @@ int Sources::load(const std::string& path, std::string& error, bool& again) {
       stat(found.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
   std::ifstream in(found, std::ios::binary);
   if (special || !in) {
-    error = "cannot open " + path;
+    const int cause = errno;
+    error = "cannot open " + path + ": " + (special ? "not a file" : std::strerror(cause));
     return -1;
   }
   std::ostringstream text;

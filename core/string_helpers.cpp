@@ -3,7 +3,9 @@
 //
 // Compare, Concat and Const handle the short texts of expression temporaries inline and without any
 // call; everything else takes the general forms below.
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <cstring>
 
@@ -29,6 +31,47 @@ KR_INLINE int32_t compareShort(const char* x, const char* y, size_t n) {
     if (d) return d;
   }
   return 0;
+}
+
+// The two 16-byte steps of the short paths below, on one SSE2 register on x86 and on two 64-bit words
+// elsewhere (little-endian, so the lowest set bit marks the first byte).
+//
+// The index of the first byte at which two 16-byte slots differ; 16 when they are equal.
+KR_INLINE uint32_t firstDifference16(const char* x, const char* y) {
+#if defined(__SSE2__)
+  __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
+  uint32_t differ = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & 0xFFFF;
+  return differ ? static_cast<uint32_t>(__builtin_ctz(differ)) : 16;
+#else
+  uint64_t a[2], b[2];
+  std::memcpy(a, x, 16);
+  std::memcpy(b, y, 16);
+  if (uint64_t d = a[0] ^ b[0]) return static_cast<uint32_t>(__builtin_ctzll(d)) / 8;
+  if (uint64_t d = a[1] ^ b[1]) return 8 + static_cast<uint32_t>(__builtin_ctzll(d)) / 8;
+  return 16;
+#endif
+}
+
+// Copies 16 bytes from `text` to `slot` and returns the index of the first NUL among them (16 if none).
+// Reads all 16 bytes whatever the text's length: the caller makes sure they lie in one page.
+[[gnu::no_sanitize_address]] KR_INLINE uint32_t copy16FindNul(char* slot, const char* text) {
+#if defined(__SSE2__)
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(slot), bytes);
+  uint32_t nuls = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+  return nuls ? static_cast<uint32_t>(__builtin_ctz(nuls)) : 16;
+#else
+  uint64_t w[2];
+  __builtin_memcpy(w, text, 16);
+  __builtin_memcpy(slot, w, 16);
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  // The lowest byte flagged here is the first NUL (borrows only ever flag bytes above it).
+  for (int i = 0; i < 2; ++i)
+    if (uint64_t z = (w[i] - kOnes) & ~w[i] & kHighs)
+      return 8 * i + static_cast<uint32_t>(__builtin_ctzll(z)) / 8;
+  return 16;
+#endif
 }
 
 KR_INLINE int32_t compareTexts(const StringObject* a, const StringObject* b) {
@@ -80,12 +123,9 @@ int32_t krStrCompare(StringObject* a, StringObject* b) noexcept {
   // Both texts sit in 16-byte home slots: one comparison of the two slots finds the first differing
   // byte, and only bytes inside the shorter text count.
   uint32_t common = a->size < b->size ? a->size : b->size;
-  __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a->data));
-  __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b->data));
-  uint32_t differ = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & ((1u << common) - 1);
+  uint32_t i = firstDifference16(a->data, b->data);
   int32_t result;
-  if (differ) {
-    uint32_t i = static_cast<uint32_t>(__builtin_ctz(differ));
+  if (i < common) {
     result = static_cast<unsigned char>(a->data[i]) < static_cast<unsigned char>(b->data[i]) ? -1 : 1;
   } else {
     result = a->size < b->size ? -1 : a->size > b->size ? 1 : 0;
@@ -136,10 +176,7 @@ StringObject* krStrFromFloat(float value) {
   if (!text || s == &pool.free || (reinterpret_cast<uintptr_t>(text) & 4095) > 4096 - kHomeBytes)
     return constSlow(text);
   char* home = homeOf(s);
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(home), bytes);
-  uint32_t nuls = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-  if (!nuls) return constSlow(text);
-  uint32_t size = static_cast<uint32_t>(__builtin_ctz(nuls));
+  uint32_t size = copy16FindNul(home, text);
+  if (size == kHomeBytes) return constSlow(text);
   return holding(takeNode(s), home, size, kHomeBytes);
 }

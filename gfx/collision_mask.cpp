@@ -1,7 +1,9 @@
 // The word-shift collision tests on one-bit masks.
 #include "gfx/collision_mask.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 
@@ -29,6 +31,7 @@ namespace {
 // register. Each row's pair of words is taken as one 64-bit number, first word high, so that a single
 // shift carries Q's bits from its first word into its second. Q's second word is read only when the row
 // has one (kQHasTail); the last column's mask applies to P's second word.
+#if defined(__SSE2__)
 template <bool kQHasTail>
 bool twoWordRowsCollide(const uint32_t* pw, int pPitch, const uint32_t* qw, int qPitch, int rows, int shift,
                         uint32_t endMask) {
@@ -55,6 +58,20 @@ bool twoWordRowsCollide(const uint32_t* pw, int pPitch, const uint32_t* qw, int 
   }
   return rows > 0 && any(common(rowP(pw), rowQ(qw)));
 }
+#else
+// The same on 64-bit integers, one row at a time (a 64-bit processor holds a row's pair in one register).
+template <bool kQHasTail>
+bool twoWordRowsCollide(const uint32_t* pw, int pPitch, const uint32_t* qw, int qPitch, int rows, int shift,
+                        uint32_t endMask) {
+  const uint64_t keep = 0xFFFFFFFF00000000u | endMask;
+  for (; rows > 0; --rows, pw += pPitch, qw += qPitch) {
+    const uint64_t pv = (uint64_t{pw[0]} << 32) | pw[1];
+    const uint64_t qv = (uint64_t{qw[0]} << 32) | (kQHasTail ? qw[1] : 0u);
+    if (pv & (qv >> shift) & keep) return true;
+  }
+  return false;
+}
+#endif
 
 }  // namespace
 

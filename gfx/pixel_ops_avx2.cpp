@@ -5,6 +5,7 @@
 // read or written.
 #include "gfx/pixel_ops_avx2.h"
 
+#if defined(__i386__) || defined(__x86_64__)
 #include <immintrin.h>
 
 #define KR_WIDE_ROWS __attribute__((target("avx2")))
@@ -81,3 +82,8 @@ void copyKeyed16Wide(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitc
                      uint32_t keyMask) {
   copyKeyedWide<Lanes16>(dst, dstPitch, src, srcPitch, w, h, key, keyMask);
 }
+#else
+// Other processors have no AVX2: keyed copies take the 16-byte loops of pixel_ops.cpp.
+bool wideKeyedRowsAvailable() { return false; }
+void allowWideKeyedRows(bool) {}
+#endif

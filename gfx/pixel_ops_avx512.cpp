@@ -3,6 +3,7 @@
 // loaded and stored under a lane mask as well, so nothing past the row is read or written.
 #include "gfx/pixel_ops_avx512.h"
 
+#if defined(__i386__) || defined(__x86_64__)
 #include <immintrin.h>
 
 #define KR_MASKED_STORES __attribute__((target("avx2,avx512f,avx512vl,avx512bw")))
@@ -60,3 +61,8 @@ KR_MASKED_STORES void copyKeyed16Masked(uint8_t* dst, int dstPitch, const uint8_
     }
   }
 }
+#else
+// Other processors have no AVX-512: keyed copies take the 16-byte loops of pixel_ops.cpp.
+bool maskedStoresAvailable() { return false; }
+void allowMaskedStores(bool) {}
+#endif

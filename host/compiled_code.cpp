@@ -165,6 +165,10 @@ CodeExit callCompiledCode(void (*code)()) {
   return landed >= kFaultAddress ? CodeExit::Fault : CodeExit::Left;
 }
 
+uintptr_t programStackLow() { return stackLow; }
+
+bool insideCompiledCode() { return landingArmed && pthread_equal(pthread_self(), programThread); }
+
 FaultHandlers::FaultHandlers() {
   faultReported = 0;
   runEnding = 0;

@@ -37,9 +37,11 @@ size_t symbolSize(const void* p) {
 }
 
 // The object is written to an anonymous memory file and opened from there: nothing lands on disk, and
-// the file goes when the process does.
-void* openFromMemory(const uint8_t* data, size_t size, std::string& why) {
-  int fd = memfd_create("krandle-program", MFD_CLOEXEC);
+// the file goes when the process does. The file stays open while the object is loaded: the loader knows
+// an object by its path, and a later program opened under a reused descriptor number (the same
+// /proc/self/fd path) would otherwise be taken for this one.
+void* openFromMemory(const uint8_t* data, size_t size, std::string& why, int& fd) {
+  fd = memfd_create("krandle-program", MFD_CLOEXEC);
   if (fd < 0) {
     why = "cannot create a memory file";
     return nullptr;
@@ -56,8 +58,8 @@ void* openFromMemory(const uint8_t* data, size_t size, std::string& why) {
   }
   std::string path = "/proc/self/fd/" + std::to_string(fd);
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  close(fd);
   if (!handle) {
+    close(fd);
     const char* e = dlerror();
     why = std::string("cannot load the program: ") + (e ? e : "unknown error");
   }
@@ -91,14 +93,19 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
     result.detail = "not a shared object for this machine";
     return result;
   }
-  void* handle = openFromMemory(data, size, result.detail);
+  int fd = -1;
+  void* handle = openFromMemory(data, size, result.detail, fd);
   if (!handle) return result;
+  auto unload = [&] {
+    dlclose(handle);
+    close(fd);
+  };
   auto* names = static_cast<const char*>(dlsym(handle, "__krLinkNames"));
   auto* slots = static_cast<void** const*>(dlsym(handle, "__krLinkSlots"));
   void* entry = dlsym(handle, "main");
   if (!names || !slots || !entry) {
     result.detail = "the program has no link table or no entry";
-    dlclose(handle);
+    unload();
     return result;
   }
   // Both lists are the object's own data and end together; the names must stay inside their symbol.
@@ -109,7 +116,7 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
     if (name >= namesEnd || name + length >= namesEnd || i >= kMaxLinks ||
         (length == 0) != (slots[i] == nullptr)) {
       result.detail = "the program's link table is damaged";
-      dlclose(handle);
+      unload();
       return result;
     }
     if (length == 0) break;
@@ -117,7 +124,7 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
     if (it == runtimeTable.end()) {
       result.status = LinkResult::Status::MissingSymbol;
       result.detail.assign(name, length);
-      dlclose(handle);
+      unload();
       return result;
     }
     *slots[i] = reinterpret_cast<void*>(it->second);
@@ -130,7 +137,15 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
 }
 
 std::string nativeDebugNames() {
-  if (!lastLoaded) return {};
-  auto* names = static_cast<const char*>(dlsym(lastLoaded, "__DEBUGNAMES"));
-  return names ? std::string(names, symbolSize(names)) : std::string();
+  size_t size = 0;
+  auto* names = static_cast<const char*>(nativeProgramSymbol("__DEBUGNAMES", size));
+  return names ? std::string(names, size) : std::string();
+}
+
+const void* nativeProgramSymbol(const char* name, size_t& size) {
+  size = 0;
+  if (!lastLoaded) return nullptr;
+  void* p = dlsym(lastLoaded, name);
+  if (p) size = symbolSize(p);
+  return p;
 }

@@ -24,3 +24,5 @@ LinkResult loadNativeProgram(const uint8_t* data, size_t size, const LinkTable& 
 // The debug names of a program compiled with --debug (the bytes of its __DEBUGNAMES), or empty. Looked
 // up in the native program loaded last.
 std::string nativeDebugNames();
+// The address of a symbol of the native program loaded last (and its size, 0 when unknown), or null.
+const void* nativeProgramSymbol(const char* name, size_t& size);

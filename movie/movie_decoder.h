@@ -1,5 +1,6 @@
 // The movie decoders: a backend interface with a real implementation over FFmpeg (ffmpeg/) and an inert
-// one (null/) that opens nothing. platform/backends.cpp chooses one per run.
+// one (null/) that opens nothing. platform/backends.cpp chooses one per run; the FFmpeg one is a module
+// loaded when the first movie opens (movie_module.cpp).
 #pragma once
 #include <memory>
 #include <string>
@@ -27,5 +28,17 @@ class MovieDecoder {
                                             MovieAudio audio) = 0;
 };
 
+// Where a decoder reports why it cannot work (the run's debug log).
+using MovieLog = void (*)(const std::string& line);
+
+// The file name of the module that holds FFmpeg's decoder.
+inline constexpr char kFfmpegModuleName[] = "libkrandle_ffmpeg.so";
+
+// What a run uses: FFmpeg's decoder, loaded from its module at the first movie opened (movie_module.cpp).
+std::unique_ptr<MovieDecoder> makeModuleMovieDecoder(MovieLog log);
+// The file the module was loaded from (loading it), for a game bundle; empty with the reason when it
+// cannot be loaded.
+std::string ffmpegModulePath(std::string& reason);
+// FFmpeg's decoder itself, where FFmpeg is linked in (the module's own code, benchmarks, fuzz targets).
 std::unique_ptr<MovieDecoder> makeFfmpegMovieDecoder();
 std::unique_ptr<MovieDecoder> makeNullMovieDecoder();

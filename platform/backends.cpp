@@ -84,7 +84,7 @@ Backends chooseBackends(void (*log)(const std::string& line)) {
     b.movies = makeNullMovieDecoder().release();
     log("movies: null backend (forced)");
   } else {
-    b.movies = makeFfmpegMovieDecoder().release();
+    b.movies = makeModuleMovieDecoder(log).release();
   }
   return b;
 }

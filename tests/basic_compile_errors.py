@@ -191,6 +191,31 @@ def check_large_reports(krandle, work):
     return failures
 
 
+def check_tool_files(krandle, work):
+    """`krandle compile GAME.bb` without -o writes GAME.kmod beside the source and says so; a source that
+    cannot be opened is reported by the command the user ran (not always as "krandle compile"), with why."""
+    failures = 0
+    path = os.path.join(work, "Game.bb")
+    with open(path, "w") as f:
+        f.write('DebugLog "compiled"\n')
+    kmod = os.path.join(work, "Game.kmod")
+    r = subprocess.run([krandle, "compile", path], capture_output=True, text=True, timeout=300)
+    if r.returncode != 0 or not os.path.exists(kmod) or r.stdout != "krandle compile: wrote %s\n" % kmod:
+        failures += 1
+        print("FAIL: compile without -o: exit %d, %r %r, %s" % (r.returncode, r.stdout, r.stderr,
+                                                              "written" if os.path.exists(kmod) else "no Game.kmod"))
+    missing = os.path.join(work, "nothere.bb")
+    for command in (["run"], ["compile"], ["bind", missing, "-o", os.path.join(work, "bound")]):
+        args = [krandle] + command + ([] if len(command) > 1 else [missing])
+        r = subprocess.run(args, capture_output=True, text=True, timeout=60)
+        want = "krandle %s: cannot open %s: No such file or directory\n" % (command[0], missing)
+        if r.returncode != 1 or r.stderr != want:
+            failures += 1
+            print("FAIL: krandle %s of a missing source: exit %d, %r (want %r)" % (command[0], r.returncode,
+                                                                                  r.stderr, want))
+    return failures
+
+
 def main():
     krandle = sys.argv[1]
     failures = 0
@@ -213,6 +238,7 @@ def main():
         failures += check_large_reports(krandle, work)
         failures += check_lint(krandle, work)
         failures += check_include_places(krandle, work)
+        failures += check_tool_files(krandle, work)
     print("%d cases, %d failed" % (len(CASES) + len(ONE_ERROR), failures))
     return 1 if failures else 0
 

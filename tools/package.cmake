@@ -1,20 +1,52 @@
-# Installation and the Debian package (cpack -G DEB): the run-time library, krandle-runtime, the krandle
-# tool, the C headers, the demo, the language page, the command reference and the man page. The native
-# build makes the package of the host's own architecture (amd64, arm64); the i386 build's installs on
-# amd64 through multiarch and pulls its i386 libraries.
-install(TARGETS krandle LIBRARY DESTINATION lib/${KR_MULTIARCH})
-install(TARGETS krandle-runtime krandle-tool RUNTIME DESTINATION bin)
-# The tool finds libkrandle.so where the package puts it (and in the build tree, as before).
-set_target_properties(krandle-tool PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/${KR_MULTIARCH}")
-install(FILES ${CMAKE_SOURCE_DIR}/include/krandle/host.h ${KR_GAME_HEADER} DESTINATION include/krandle)
-
+# Installation and the Debian packages (cpack -G DEB).
+#
+# The native build makes `krandle`, the package of the host's own architecture (amd64, arm64): the
+# run-time library, krandle-runtime, the krandle tool, the FFmpeg module, the C headers, the demo, the
+# language page, the command reference and the man page. The i386 build makes the optional `krandle-i386`,
+# which runs module images (C modules, Windows-built games): its tool, run-time and library under one
+# folder of their own, /usr/lib/i386-linux-gnu/krandle/, where the native tool looks for them, so that
+# it installs beside `krandle` (through multiarch on amd64).
+#
+# Depends is what dpkg-shlibdeps finds the installed binaries and the FFmpeg module linked against (so it
+# cannot drift from the build), plus what they need without linking it (KR_DEB_EXTRA_DEPENDS).
 if(KR_I386)
+  set(KR_DEB_NAME krandle-i386)
   set(KR_DEB_ARCHITECTURE i386)
+  set(KR_INSTALL_ROOT lib/i386-linux-gnu/krandle)
+  set(KR_INSTALL_BIN ${KR_INSTALL_ROOT}/bin)
+  set(KR_INSTALL_LIB ${KR_INSTALL_ROOT}/lib)
+  set(KR_INSTALL_MODULE ${KR_INSTALL_LIB})
+  set(KR_INSTALL_INCLUDE ${KR_INSTALL_ROOT}/include/krandle)
 else()
+  set(KR_DEB_NAME krandle)
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE KR_DEB_ARCHITECTURE
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(KR_INSTALL_BIN bin)
+  set(KR_INSTALL_LIB lib/${KR_MULTIARCH})
+  set(KR_INSTALL_MODULE ${KR_INSTALL_LIB}/krandle)
+  set(KR_INSTALL_INCLUDE include/krandle)
 endif()
+set(KR_PACKAGE_PREFIX /usr)
+install(TARGETS krandle LIBRARY DESTINATION ${KR_INSTALL_LIB})
+install(TARGETS krandle-runtime krandle-tool RUNTIME DESTINATION ${KR_INSTALL_BIN})
+install(TARGETS krandle_ffmpeg LIBRARY DESTINATION ${KR_INSTALL_MODULE})
+install(FILES ${CMAKE_SOURCE_DIR}/include/krandle/host.h ${KR_GAME_HEADER} DESTINATION ${KR_INSTALL_INCLUDE})
 
+# Run paths. The tool finds libkrandle.so where the package puts it. libkrandle.so and krandle-runtime
+# find the FFmpeg module (loaded by name at the first movie) in the build's lib/ folder, and installed in
+# the package's module folder; a game bound from the installed run-time, wherever it is copied, finds it
+# in the package's folder by its full name.
+file(RELATIVE_PATH KR_BIN_TO_LIB /${KR_INSTALL_BIN} /${KR_INSTALL_LIB})
+file(RELATIVE_PATH KR_BIN_TO_MODULE /${KR_INSTALL_BIN} /${KR_INSTALL_MODULE})
+file(RELATIVE_PATH KR_LIB_TO_MODULE /${KR_INSTALL_LIB} /${KR_INSTALL_MODULE})
+set_target_properties(krandle-tool PROPERTIES INSTALL_RPATH "$ORIGIN/${KR_BIN_TO_LIB}")
+set_target_properties(krandle PROPERTIES BUILD_RPATH ${CMAKE_BINARY_DIR}/lib
+  INSTALL_RPATH "$ORIGIN/${KR_LIB_TO_MODULE}")
+set_target_properties(krandle-runtime PROPERTIES BUILD_RPATH ${CMAKE_BINARY_DIR}/lib
+  INSTALL_RPATH "$ORIGIN/${KR_BIN_TO_MODULE};${KR_PACKAGE_PREFIX}/${KR_INSTALL_MODULE}")
+
+# The demo, the documentation and the man page are the native package's.
+if(NOT KR_I386)
 set(KR_DEMO_BUILD ${CMAKE_BINARY_DIR}/examples/demo)
 install(FILES ${CMAKE_SOURCE_DIR}/examples/demo/game.bb
   ${CMAKE_SOURCE_DIR}/examples/demo/make_sprites.py ${KR_DEMO_BUILD}/game.kmod ${KR_DEMO_BUILD}/ship.bmp
@@ -34,9 +66,10 @@ add_custom_command(OUTPUT ${KR_MAN_PAGE}
   COMMENT "Compressing the man page" VERBATIM)
 add_custom_target(kr_man_page ALL DEPENDS ${KR_MAN_PAGE})
 install(FILES ${KR_MAN_PAGE} DESTINATION share/man/man1)
+endif()
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME krandle)
+set(CPACK_PACKAGE_NAME ${KR_DEB_NAME})
 set(CPACK_PACKAGE_VERSION 0.1.0)
 set(CPACK_PACKAGE_CONTACT "Krandle maintainers <maintainers@krandle.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "run-time for compiled BASIC 2D games")
@@ -44,14 +77,26 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Krandle compiles BASIC games and links them against its commands and runs them: "
   "display, drawing, images, fonts, input, files. It provides the run-time library for hosts, the "
   "standalone game executable and the krandle tool that builds, binds and runs games.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${KR_PACKAGE_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KR_DEB_ARCHITECTURE})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6 (>= 2.36), libstdc++6, libgcc-s1, libsdl2-2.0-0, libfreeimage3, libfreetype6, libfontconfig1, fonts-liberation")
-# Building games from C needs the 32-bit compiler; binding a bundle needs strip.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "binutils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc-multilib")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libkrandle.so is the package's own; the FFmpeg module's undefined names are the run-time's.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
+if(KR_I386)
+  # Building C modules needs the 32-bit compiler (gcc-multilib, a package of the machine's own
+  # architecture, which an i386 package cannot depend on by name).
+  set(KR_DEB_EXTRA_DEPENDS "timgm6mb-soundfont, fonts-liberation")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc-multilib, krandle")
+  set(CPACK_DEBIAN_PACKAGE_ENHANCES "krandle")
+else()
+  # Not linked but needed: gcc (`krandle compile`, `run` and `bind` of BASIC: freestanding C linked with
+  # -nostdlib, so no C library headers or start files), binutils' strip (`bind --bundle`), the General
+  # MIDI SoundFont that FluidSynth plays songs with, and a face for the default font.
+  set(KR_DEB_EXTRA_DEPENDS "gcc, binutils, timgm6mb-soundfont, fonts-liberation")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "krandle-i386")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KR_DEB_EXTRA_DEPENDS}")
 include(CPack)

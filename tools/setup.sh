@@ -42,6 +42,8 @@ PKGS=(
   valgrind
   # krandle lsp: JSON for the editor protocol; its test drives Neovim's own client
   nlohmann-json3-dev neovim
+  # the package test: a clean Debian root to install the package into
+  debootstrap
 )
 # libcdio-dev cannot be installed for two architectures at once. Its headers are the same for every
 # architecture, and a build whose architecture lacks it links that architecture's libcdio19 (see

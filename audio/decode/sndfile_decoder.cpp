@@ -100,7 +100,66 @@ class SndfileSource : public PcmSource {
   std::vector<float> scratch_;
 };
 
+// How many 16-bit values of a sample of `frames` announced frames are believed before any is decoded: 32
+// values per byte of file (compressed sound at a low bit rate), or 4 Mi values (8 MiB, about 48 s of 44.1
+// kHz stereo) for a small file.
+int64_t believedValues(const std::string& path) {
+  std::error_code error;
+  const uintmax_t fileBytes = std::filesystem::file_size(path, error);
+  return std::max<int64_t>(1 << 22,
+                           error ? 0 : static_cast<int64_t>(std::min<uintmax_t>(fileBytes, 1u << 30)) * 32);
+}
+
+// Reads exactly `frames` frames into out, in chunks for floating-point files (their scratch buffer stays
+// small); true when every one decoded and the library saw no error.
+bool readExactly(SNDFILE* f, bool floats, int channels, int16_t* out, int64_t frames) {
+  constexpr int64_t kFloatChunkFrames = 4096;
+  std::vector<float> scratch;
+  int64_t done = 0;
+  while (done < frames) {
+    const int64_t want = floats ? std::min(kFloatChunkFrames, frames - done) : frames - done;
+    const sf_count_t n = readPcm16(f, floats, channels, out + done * channels, want, scratch);
+    if (n <= 0) break;
+    done += n;
+  }
+  return done == frames && sf_error(f) == SF_ERR_NO_ERROR;
+}
+
+class SndfileSampleReader : public SampleReader {
+ public:
+  SndfileSampleReader(SNDFILE* f, const SF_INFO& info) : file_(f), floats_(holdsFloats(info)) {
+    channels = info.channels;
+    rate = info.samplerate;
+    frames = info.frames;
+  }
+  ~SndfileSampleReader() override { sf_close(file_); }
+  bool readAll(int16_t* out) override { return readExactly(file_, floats_, channels, out, frames); }
+
+ private:
+  SNDFILE* file_;
+  bool floats_;
+};
+
 }  // namespace
+
+std::unique_ptr<SampleReader> openSampleReader(const std::string& path) {
+  SF_INFO info;
+  SNDFILE* f = openSoundFile(path, info);
+  if (!f) return nullptr;
+  const bool believable = info.frames > 0 && info.frames != SF_COUNT_MAX &&
+                          info.frames <= kMaxSampleValues / info.channels &&
+                          info.frames * info.channels <= believedValues(path);
+  if (!believable) {
+    sf_close(f);
+    return nullptr;
+  }
+  try {
+    return std::make_unique<SndfileSampleReader>(f, info);
+  } catch (const std::bad_alloc&) {
+    sf_close(f);
+    return nullptr;
+  }
+}
 
 // The samples are read in chunks into memory that grows with what actually decodes: a small damaged
 // file that declares hours of sound (or, as some FLAC streams do, no length at all) costs what its data
@@ -116,14 +175,10 @@ bool decodeSampleFile(const std::string& path, PcmBuffer& out) {
   bool ok = false;
   if (info.frames > 0 && (!known || info.frames <= maxFrames)) {
     try {
-      // The declared length is believed as far as the file could hold it: 32 values per byte of file
-      // (compressed sound at a low bit rate), or 4 Mi values (8 MiB, about 48 s of 44.1 kHz stereo)
-      // for a small file. Beyond that the memory grows as the data decodes. A long song is then
-      // decoded straight into memory of its final size, without copies as it grows.
-      std::error_code error;
-      const uintmax_t fileBytes = std::filesystem::file_size(path, error);
-      const int64_t believed = std::max<int64_t>(
-          1 << 22, error ? 0 : static_cast<int64_t>(std::min<uintmax_t>(fileBytes, 1u << 30)) * 32);
+      // The declared length is believed as far as the file could hold it (believedValues). Beyond that
+      // the memory grows as the data decodes. A long song is then decoded straight into memory of its
+      // final size, without copies as it grows.
+      const int64_t believed = believedValues(path);
       if (known) out.frames.reserve(static_cast<size_t>(std::min(info.frames * channels, believed)));
       constexpr int64_t kChunkFrames = 4096;
       const int64_t limit = known ? info.frames : maxFrames + 1;

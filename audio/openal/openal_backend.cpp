@@ -6,11 +6,22 @@
 #include <AL/alext.h>
 
 #include <cmath>
+#include <cstdint>
+#include <new>
 
 #include "audio/audio_backend.h"
 #include "audio/openal/openal_stream.h"
 #include "audio/sample_table.h"
 #include "audio/voice_handles.h"
+
+// Buffers that the program's thread fills in place (OpenAL Soft's buffer mapping; the tokens are those
+// of its header where the installed one lacks them).
+#ifndef AL_MAP_WRITE_BIT_SOFT
+#define AL_MAP_WRITE_BIT_SOFT 0x00000002
+#endif
+using BufferStorageFn = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei, ALuint);
+using MapBufferFn = void*(AL_APIENTRY*)(ALuint, ALsizei, ALsizei, ALuint);
+using UnmapBufferFn = void(AL_APIENTRY*)(ALuint);
 
 namespace {
 
@@ -28,6 +39,11 @@ class OpenALBackend : public AudioBackend {
     alGenSources(kVoices, sources_);
     for (ALuint s : sources_) alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
     stereoAngles_ = alIsExtensionPresent("AL_EXT_STEREO_ANGLES");
+    if (alIsExtensionPresent("AL_SOFT_map_buffer") || alIsExtensionPresent("AL_SOFTX_map_buffer")) {
+      bufferStorage_ = reinterpret_cast<BufferStorageFn>(alGetProcAddress("alBufferStorageSOFT"));
+      mapBuffer_ = reinterpret_cast<MapBufferFn>(alGetProcAddress("alMapBufferSOFT"));
+      unmapBuffer_ = reinterpret_cast<UnmapBufferFn>(alGetProcAddress("alUnmapBufferSOFT"));
+    }
     feeder_ = std::make_unique<StreamFeeder>();
   }
 
@@ -52,9 +68,42 @@ class OpenALBackend : public AudioBackend {
       alDeleteBuffers(1, &b);
       return 0;
     }
-    OpenALSample s{b, pcm.rate, pcm.channels, {}};
-    s.defaults.frequency = pcm.rate;
-    return samples_.add(s);
+    return keepSample(b, pcm.rate, pcm.channels);
+  }
+
+  // The sample is decoded into the buffer's own memory where OpenAL lends it (a 10 s sample then costs
+  // its decoding and nothing more); else into memory of ours that alBufferData copies.
+  bool decodesInPlace() const override { return true; }
+  uint32_t createSample(SampleReader& reader) override {
+    if (reader.channels < 1 || reader.channels > 2 || reader.frames <= 0) return 0;
+    const int64_t bytes = reader.frames * reader.channels * static_cast<int64_t>(sizeof(int16_t));
+    if (bytes > INT32_MAX) return 0;
+    const ALenum format = reader.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const ALsizei size = static_cast<ALsizei>(bytes);
+    if (!bufferStorage_ || !mapBuffer_ || !unmapBuffer_) {
+      PcmBuffer pcm;
+      pcm.channels = reader.channels;
+      pcm.rate = reader.rate;
+      try {
+        pcm.frames.resize(static_cast<size_t>(reader.frames * reader.channels));
+      } catch (const std::bad_alloc&) {
+        return 0;
+      }
+      if (!reader.readAll(pcm.frames.data())) return 0;
+      return createSample(std::move(pcm));
+    }
+    alGetError();
+    ALuint b = 0;
+    alGenBuffers(1, &b);
+    bufferStorage_(b, format, nullptr, size, reader.rate, AL_MAP_WRITE_BIT_SOFT);
+    void* to = alGetError() == AL_NO_ERROR ? mapBuffer_(b, 0, size, AL_MAP_WRITE_BIT_SOFT) : nullptr;
+    bool ok = to && reader.readAll(static_cast<int16_t*>(to));
+    if (to) unmapBuffer_(b);
+    if (!ok || alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &b);
+      return 0;
+    }
+    return keepSample(b, reader.rate, reader.channels);
   }
 
   void freeSample(uint32_t sample) override {
@@ -146,6 +195,12 @@ class OpenALBackend : public AudioBackend {
   }
 
  private:
+  uint32_t keepSample(ALuint buffer, int rate, int channels) {
+    OpenALSample s{buffer, rate, channels, {}};
+    s.defaults.frequency = rate;
+    return samples_.add(s);
+  }
+
   bool busy(int slot) {
     ALint state = 0;
     alGetSourcei(sources_[slot], AL_SOURCE_STATE, &state);
@@ -196,6 +251,9 @@ class OpenALBackend : public AudioBackend {
   int lastVoice_ = kVoices - 1;
   VoiceHandles handles_;
   bool stereoAngles_ = false;
+  BufferStorageFn bufferStorage_ = nullptr;
+  MapBufferFn mapBuffer_ = nullptr;
+  UnmapBufferFn unmapBuffer_ = nullptr;
   SampleTable<OpenALSample> samples_;
   std::unique_ptr<StreamFeeder> feeder_;
 };

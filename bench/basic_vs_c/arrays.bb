@@ -4,7 +4,7 @@ Local v[99]
 For i = 0 To 9999 : a(i) = i : Next
 For i = 0 To 99 : v[i] = i : Next
 t = MilliSecs()
-For k = 1 To 300
+For k = 1 To 30000
   For i = 0 To 9999 : s = s + a(i) : Next
   For i = 0 To 99 : s = s + v[i] : Next
 Next

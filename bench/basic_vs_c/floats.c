@@ -3,7 +3,7 @@
 int main(void) {
   int i, t = _fmillisecs();
   float x = 0, y = 0, vx = 1.5f, vy = 0.5f, d = 0;
-  for (i = 1; i <= 300000; ++i) {
+  for (i = 1; i <= 3000000; ++i) {
     vx = vx * 0.999f + 0.001f;
     vy = vy - 0.01f;
     x = x + vx;

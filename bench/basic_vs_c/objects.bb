@@ -3,7 +3,7 @@ Type P
   Field x#, y#, vx#
 End Type
 t = MilliSecs()
-For k = 1 To 50
+For k = 1 To 500
   For i = 1 To 1000 : p.P = New P : p\vx = i : Next
   For r = 1 To 10
     For p = Each P : p\x = p\x + p\vx : Next

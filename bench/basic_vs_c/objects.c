@@ -1,26 +1,27 @@
 /* The same algorithm as objects.bb, in C against the same run-time. The type descriptor, which every
  * New and Delete writes, lies on a page of its own, as in compiled BASIC. */
 #include "kr.h"
-static int tP[] __attribute__((section(".data"), aligned(4096))) = {
-    5,  0, (int)&tP[1],       (int)&tP[1],       0,
-    -1, 0, (int)&tP[6],       (int)&tP[6],       0,
-    -1, 3, (int)&__krFltType, (int)&__krFltType, (int)&__krFltType};
+#include "words.h"
+static kw tP[] __attribute__((section(".data"), aligned(4096))) = {
+    5,  0, (kw)&tP[1],       (kw)&tP[1],       0,
+    -1, 0, (kw)&tP[6],       (kw)&tP[6],       0,
+    -1, 3, (kw)&__krFltType, (kw)&__krFltType, (kw)&__krFltType};
 int main(void) {
   int i, k, r, t = _fmillisecs();
   void* p = 0;
   float total = 0;
-  for (k = 1; k <= 50; ++k) {
+  for (k = 1; k <= 500; ++k) {
     for (i = 1; i <= 1000; ++i) {
       __krObjStore(&p, __krObjNew(tP));
-      ((float*)*(int**)p)[2] = i;
+      *(float*)(*(kw**)p + 2) = i;
     }
     for (r = 1; r <= 10; ++r)
       if (__krObjEachFirst(&p, tP)) do {
-          float* f = (float*)*(int**)p;
-          f[0] += f[2];
+          kw* f = *(kw**)p;
+          *(float*)f += *(float*)(f + 2);
         } while (__krObjEachNext(&p));
     if (__krObjEachFirst(&p, tP)) do
-        total += ((float*)*(int**)p)[0];
+        total += *(float*)*(kw**)p;
       while (__krObjEachNext(&p));
     __krObjDeleteEach(tP);
   }

@@ -3,7 +3,7 @@
 int main(void) {
   int i, k, n = 0, t = _fmillisecs();
   Str s = 0;
-  for (k = 1; k <= 2000; ++k) {
+  for (k = 1; k <= 20000; ++k) {
     __krStrStore(&s, 0);
     for (i = 1; i <= 50; ++i)
       __krStrStore(&s, __krStrConcat(__krStrConcat(__krStrLoad(&s), __krStrFromInt(i)), S(",")));

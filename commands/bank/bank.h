@@ -9,11 +9,15 @@
 
 #include "runtime/handle_registry.h"
 
-struct Bank : Handled {
+// What compiled code reads of a bank that a loop holds (see bankView in bank_module.cpp): its bytes and their
+// number.
+struct BankView {
   uint8_t* data = nullptr;
   int32_t size = 0;
   int32_t capacity = 0;
+};
 
+struct Bank : Handled, BankView {
   // A negative size counts as 0. Throws std::bad_alloc when the block cannot be had.
   explicit Bank(int32_t size);
   ~Bank();

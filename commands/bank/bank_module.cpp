@@ -71,6 +71,15 @@ void freeBank(int32_t handle) {
 }
 
 int32_t bankSize(int32_t bank) { return bankArg(bank)->size; }
+
+// The view of a bank that compiled code holds through a loop which cannot free it, to peek and poke
+// inside the bank without a call. In debug mode and for a handle that names no bank it is a view that
+// holds no byte (its size is below 0), so every access goes to the commands, which check and report.
+BankView* bankView(int32_t bank) noexcept {
+  static BankView nothing{nullptr, -1, 0};
+  BankView* view = debugMode ? nullptr : liveBanks.find(bank);
+  return view ? view : &nothing;
+}
 void resizeBank(int32_t bank, int32_t size) { bankArg(bank)->resize(size); }
 
 void copyBank(int32_t srcBank, int32_t srcOffset, int32_t destBank, int32_t destOffset, int32_t count) {
@@ -124,6 +133,7 @@ void bank_register(RegisterFn fn) {
   KR_REG(fn, "%CreateBank%size=0", createBank);
   KR_REG(fn, "FreeBank%bank", freeBank);
   KR_REG(fn, "%BankSize%bank", bankSize);
+  KR_REG(fn, "_krBankView", bankView);
   KR_REG(fn, "ResizeBank%bank%size", resizeBank);
   KR_REG(fn, "CopyBank%src_bank%src_offset%dest_bank%dest_offset%count", copyBank);
   KR_REG(fn, "%PeekByte%bank%offset", peekByte);

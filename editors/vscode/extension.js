@@ -1,5 +1,5 @@
-// Krandle BASIC for VS Code: starts `krandle lsp` for .bb files and offers a task that runs the game
-// in the active editor with `krandle run`.
+// Krandle BASIC for VS Code: starts `krandle lsp` for .bb files, offers a task that runs the game in the
+// active editor with `krandle run`, and debugs games with `krandle dap` (debug type "krandle").
 const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
 
@@ -19,7 +19,29 @@ function runTask(file, debug) {
   return task;
 }
 
+// F5 without a launch.json debugs the game in the active editor.
+const debugConfigurations = {
+  resolveDebugConfiguration(folder, config) {
+    if (!config.type && !config.request && !config.name) {
+      const editor = vscode.window.activeTextEditor;
+      if (!editor || editor.document.languageId !== 'krandle') return config;
+      Object.assign(config, { type: 'krandle', request: 'launch', name: 'Debug the game', program: '${file}' });
+    }
+    if (!config.program) {
+      return vscode.window.showInformationMessage('Krandle: name the game\'s .bb file in "program"').then(() => undefined);
+    }
+    return config;
+  },
+};
+
 function activate(context) {
+  // The adapter is the krandle tool itself, started as a process of its own (no shell).
+  context.subscriptions.push(vscode.debug.registerDebugAdapterDescriptorFactory('krandle', {
+    createDebugAdapterDescriptor() {
+      return new vscode.DebugAdapterExecutable(krandlePath(), ['dap']);
+    },
+  }));
+  context.subscriptions.push(vscode.debug.registerDebugConfigurationProvider('krandle', debugConfigurations));
   client = new LanguageClient('krandle', 'Krandle BASIC', { command: krandlePath(), args: ['lsp'] },
     { documentSelector: [{ scheme: 'file', language: 'krandle' }, { scheme: 'untitled', language: 'krandle' }] });
   client.start();

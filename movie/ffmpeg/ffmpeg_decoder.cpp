@@ -24,10 +24,10 @@ class FfmpegMovieDecoder : public MovieDecoder {
 
 }  // namespace
 
-#ifndef KR_FFMPEG_MODULE
 std::unique_ptr<MovieDecoder> makeFfmpegMovieDecoder() { return std::make_unique<FfmpegMovieDecoder>(); }
-#else
-// The entry point of the separately loaded module (see movie/CMakeLists.txt and ffmpeg_module.cpp).
+
+#ifdef KR_FFMPEG_MODULE
+// The entry point of the module that runs load (see movie/CMakeLists.txt and movie_module.cpp).
 extern "C" __attribute__((visibility("default"))) MovieDecoder* krandleMakeFfmpegMovieDecoder() {
   return new FfmpegMovieDecoder();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/canvas.h"
+#include "gfx/pixel_ops.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {
@@ -37,6 +38,27 @@ bool findSdlMode(int display, int width, int height, SDL_DisplayMode* out) {
   int count = SDL_GetNumDisplayModes(display);
   for (int m = 0; m < count; ++m) {
     if (SDL_GetDisplayMode(display, m, out) == 0 && out->w == width && out->h == height) return true;
+  }
+  return false;
+}
+
+// Copies the canvas into the window surface with the run-time's own routines where they give the same
+// pixels as SDL's blit, faster: a copy between equal 32-bit formats, and the conversion of a 16-bit
+// display to the desktop's X8R8G8B8 (the one pass a 16-bit full-screen frame costs). False for any other
+// pair of formats, which SDL converts.
+bool copyFrame(const Canvas& front, SDL_Surface& target) {
+  const Uint32 to = target.format->format;
+  const int w = std::min(front.width(), target.w), h = std::min(front.height(), target.h);
+  auto* d = static_cast<uint8_t*>(target.pixels);
+  const PixelFormat& f = front.format;
+  if (to == SDL_PIXELFORMAT_RGB888 && f.depth == 16 && f.redMask == 0xF800 && f.greenMask == 0x07E0 &&
+      f.blueMask == 0x001F) {
+    convert565ToXrgb32(d, target.pitch, front.pixels(), front.rowBytes(), w, h);
+    return true;
+  }
+  if (f.depth == 32 && to == sdlPixelFormatOf(f)) {
+    copyPixels(d, target.pitch, front.pixels(), front.rowBytes(), 4, w, h);
+    return true;
   }
   return false;
 }
@@ -245,6 +267,8 @@ int SdlVideo::present(const Canvas& front) {
   bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   if (fullScreen && (target->w != source->w || target->h != source->h)) {
     r = SDL_BlitScaled(source, nullptr, target, nullptr);
+  } else if (!SDL_MUSTLOCK(target) && copyFrame(front, *target)) {
+    r = 0;
   } else {
     SDL_Rect area{0, 0, std::min(source->w, target->w), std::min(source->h, target->h)};
     r = SDL_BlitSurface(source, &area, target, nullptr);

@@ -9,19 +9,9 @@ const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { installPackages } = require('../node_packages');
 
 const [grammarPath, demoPath, krandle, work] = process.argv.slice(2);
-
-// The tokenizer's packages, installed from the lock file into the work directory once.
-function installPackages() {
-  fs.mkdirSync(work, { recursive: true });
-  const lock = fs.readFileSync(path.join(__dirname, 'package-lock.json'));
-  const stamp = path.join(work, 'node_modules', '.krandle-lock');
-  if (fs.existsSync(stamp) && fs.readFileSync(stamp).equals(lock)) return;
-  for (const name of ['package.json', 'package-lock.json']) fs.copyFileSync(path.join(__dirname, name), path.join(work, name));
-  childProcess.execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--ignore-scripts'], { cwd: work, stdio: 'inherit' });
-  fs.writeFileSync(stamp, lock);
-}
 
 const KEYWORDS = ['if', 'then', 'else', 'elseif', 'endif', 'end', 'while', 'wend', 'repeat', 'until', 'forever',
   'for', 'to', 'step', 'next', 'each', 'exit', 'goto', 'gosub', 'return', 'select', 'case', 'default', 'global',
@@ -41,8 +31,7 @@ function runtimeCommands() {
 }
 
 async function main() {
-  installPackages();
-  const modules = path.join(work, 'node_modules');
+  const modules = installPackages(__dirname, work);
   const vsctm = require(path.join(modules, 'vscode-textmate'));
   const oniguruma = require(path.join(modules, 'vscode-oniguruma'));
   const wasm = fs.readFileSync(path.join(modules, 'vscode-oniguruma', 'release', 'onig.wasm'));

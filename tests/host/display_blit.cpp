@@ -1,7 +1,9 @@
 // Canvas copies and fills against a pixel-by-pixel reference, at 16, 24 and 32 bits: solid and
 // colour-keyed copies between canvases and within one canvas (overlapping in every direction, which is
 // what CopyRect inside one buffer and a window's shared front and back buffers produce), with clipping,
-// and fills of odd sizes and offsets (the vector loops' heads and tails).
+// and fills of odd sizes and offsets (the vector loops' heads and tails); the widening of a 16-bit frame
+// for presenting, against SDL's.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "gfx/canvas.h"
 #include "gfx/draw.h"
 #include "gfx/pixel_format.h"
+#include "gfx/pixel_ops.h"
 #include "gfx/pixel_ops_avx2.h"
 #include "gfx/pixel_ops_avx512.h"
 
@@ -175,7 +178,53 @@ TEST_P(BlitAtDepth, FillsCoverExactlyTheirRectangle) {
   }
 }
 
+// Rows of 4 KiB and more are filled by the string store: whole contiguous buffers (Cls), and rows of a
+// wide rectangle starting on an odd pixel (a 16-bit row that starts between two 4-byte words).
+TEST_P(BlitAtDepth, LongFillsCoverExactlyTheirRectangle) {
+  PixelFormat f = pixelFormatForDepth(GetParam());
+  for (int width : {1024, 2051}) {
+    Canvas c(nullptr, width, 5, f, 0);
+    const IRect rects[] = {{0, 0, width, 5}, {1, 1, width - 2, 4}, {3, 2, width, 3}};
+    for (const IRect& r : rects) {
+      pattern(c, 9);
+      Pixels want = snapshot(c);
+      uint32_t colour = f.unpack(f.pack(0x00D1C2B3));
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) want[y * width + x] = colour;
+      c.fillRaw(r, f.pack(0x00D1C2B3));
+      EXPECT_EQ(snapshot(c), want) << width << ": " << r.left << "," << r.top << "-" << r.right << ","
+                                   << r.bottom;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, BlitAtDepth, ::testing::Values(16, 24, 32));
+
+// A 16-bit full-screen frame is widened to the desktop's 32 bits by our own routine instead of SDL's
+// blit: every one of the 65 536 values gives SDL's pixel, on rows whose width leaves a tail.
+TEST(FramePresent, Widening16BitPixelsGivesSdlsPixels) {
+  constexpr int kW = 259, kH = 256;  // 66 304 pixels: every 16-bit value at least once
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 16, SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_TRUE(from && sdl && ours);
+  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)  // an odd multiplier runs through every value modulo 65 536
+      reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(from->pixels) + y * from->pitch)[x] =
+          static_cast<uint16_t>((y * kW + x) * 7919);
+  ASSERT_EQ(SDL_BlitSurface(from, nullptr, sdl, nullptr), 0);
+  convert565ToXrgb32(static_cast<uint8_t*>(ours->pixels), ours->pitch, static_cast<uint8_t*>(from->pixels),
+                     from->pitch, kW, kH);
+  int differ = 0;
+  for (int y = 0; y < kH; ++y)
+    differ += std::memcmp(static_cast<uint8_t*>(sdl->pixels) + y * sdl->pitch,
+                          static_cast<uint8_t*>(ours->pixels) + y * ours->pitch, kW * 4) != 0;
+  EXPECT_EQ(differ, 0) << "rows that differ";
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(sdl);
+  SDL_FreeSurface(ours);
+}
 
 // WritePixelFast and ReadPixelFast store the common layouts inline: every layout family, and layouts
 // handled only by the format's generic routines, must give exactly the bytes and colours of plot and

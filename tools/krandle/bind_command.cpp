@@ -25,7 +25,7 @@ int bindCommand(const Args& args) {
   std::string error;
   ModuleImage parsed;
   if (basic::isBasicSource(args[0])) {
-    if (!compileToImage(args[0], false, false, image)) return 1;
+    if (!compileToImage("krandle bind", args[0], false, false, image)) return 1;
   } else if (!readModuleFile(args[0], image, error)) {
     return std::fprintf(stderr, "krandle bind: %s\n", error.c_str()), 1;
   }

@@ -1,11 +1,13 @@
 // Making a game bundle (see bundle.h).
 #include "tools/krandle/bundle.h"
 
+#include <dirent.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -13,6 +15,9 @@
 
 #include "gfx/font_raster.h"
 #include "host/attached_module.h"
+#include "host/module_image.h"
+#include "host/native_program.h"
+#include "movie/movie_decoder.h"
 #include "tools/krandle/commands.h"
 #include "tools/krandle/elf_dynamic.h"
 
@@ -43,6 +48,9 @@ const char kArchitecture[] = "arm64";
 // present. (GL drivers are left out on purpose: they belong to the player's graphics hardware, and SDL
 // draws in software without them.)
 const char* const kLoadedByName[] = {"libudev.so.1"};
+// The link name of OpenMovie: the one command that makes movies, so a program that never calls it needs
+// no FFmpeg.
+const char kOpenMovie[] = "_fopenmovie";
 // The face the display's default font asks for.
 const char kDefaultFace[] = "courier";
 
@@ -120,9 +128,26 @@ bool copyFile(const std::string& from, const std::string& to, unsigned mode, std
   return readFile(from, bytes, error) && writeFile(to, bytes, mode, error);
 }
 
-// Copies every library the executable needs, and what those need in turn, into `libDir`; the loader is
-// stored under its file name there.
-bool bundleLibraries(const std::vector<uint8_t>& executable, const std::string& libDir, std::string& error) {
+// Whether the program calls OpenMovie: a module image relocates a call to its link name; a native
+// program lists the name in its link table (a list of NUL-ended names, so the name between two NULs is
+// there; a string constant of the same text would only bring FFmpeg in needlessly).
+bool programOpensMovies(const std::vector<uint8_t>& image) {
+  if (isNativeProgram(image.data(), image.size())) {
+    const std::string name = std::string(1, '\0') + kOpenMovie + std::string(1, '\0');
+    return std::search(image.begin(), image.end(), name.begin(), name.end()) != image.end();
+  }
+  ModuleImage parsed;
+  if (!parseModuleImage(image.data(), image.size(), parsed)) return false;
+  for (const auto* entries : {&parsed.relative, &parsed.absolute})
+    for (const ImageEntry& entry : *entries)
+      if (entry.name == kOpenMovie) return true;
+  return false;
+}
+
+// Copies every library the executable needs (and the files in `extra`, loaded by it at run time), and
+// what those need in turn, into `libDir`; the loader is stored under its file name there.
+bool bundleLibraries(const std::vector<uint8_t>& executable, const std::vector<std::string>& extra,
+                     const std::string& libDir, std::string& error) {
   ElfDynamicInfo info;
   if (!readElfDynamic(executable, info, error)) return fail(error, "krandle-runtime: " + error);
   // Each pending name with the search path of the file that needs it, and that file's directory.
@@ -135,6 +160,7 @@ bool bundleLibraries(const std::vector<uint8_t>& executable, const std::string& 
   if (!info.interpreter.empty()) pending.push_back({info.interpreter, {}, {}});
   for (const char* name : kLoadedByName)
     if (!findLibrary(name).empty()) pending.push_back({name, {}, {}});
+  for (const std::string& path : extra) pending.push_back({path, {}, {}});
   std::set<std::string> done;
   while (!pending.empty()) {
     Need need = pending.front();
@@ -152,6 +178,29 @@ bool bundleLibraries(const std::vector<uint8_t>& executable, const std::string& 
       pending.push_back({next, path.substr(0, path.find_last_of('/')), needs.searchPath});
     if (!writeFile(libDir + "/" + baseName(name), bytes, 0755, error)) return false;
   }
+  return true;
+}
+
+std::vector<std::string> listDirectory(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    // readdir64: an i386 process's readdir stops early at an inode number beyond 32 bits.
+    while (const dirent64* entry = readdir64(d))
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Strips the bundled libraries of their symbol tables and debug sections (a library's exported names
+// stay in its dynamic table). The loader is left whole: some systems' debuggers need its symbols.
+bool stripLibraries(const std::string& libDir, const std::string& loader, std::string& error) {
+  std::vector<std::string> argv = {"strip", "--strip-unneeded"};
+  for (const std::string& name : listDirectory(libDir))
+    if (name != loader) argv.push_back(libDir + "/" + name);
+  std::string ignored;
+  if (argv.size() > 2 && !runProgram(argv, ignored)) return fail(error, "cannot strip the bundled libraries");
   return true;
 }
 
@@ -222,12 +271,28 @@ bool makeBundle(const std::vector<uint8_t>& image, const std::string& runtimePat
   if (!runProgram({"strip", "--strip-all", "-o", stripped, runtimePath}, ignored))
     return fail(error, "cannot strip " + runtimePath + " (is binutils' strip installed?)");
   if (!readFile(stripped, game, error)) return false;
-  if (!bundleLibraries(game, folder + "/lib", error)) return false;
+  // FFmpeg's decoder module, which the run-time loads at the first movie, and FFmpeg's libraries: only
+  // for a program that opens movies.
+  std::vector<std::string> extra;
+  if (programOpensMovies(image)) {
+    std::string reason, module = ffmpegModulePath(reason);
+    if (module.empty())
+      return fail(error, "the program plays movies, but FFmpeg's module cannot be loaded: " + reason);
+    extra.push_back(module);
+  }
+  if (!bundleLibraries(game, extra, folder + "/lib", error)) return false;
+  // The run-time's own search path names folders of the machine it was built on (the build's lib/): in
+  // a bundle the launcher's library path alone must count, so it is emptied.
+  ElfDynamicInfo paths;
+  if (!readElfDynamic(game, paths, error)) return fail(error, stripped + ": " + error);
+  for (uint64_t at : paths.searchPathText)
+    for (size_t i = static_cast<size_t>(at); i < game.size() && game[i] != 0; ++i) game[i] = 0;
   attachModule(game, image);
   if (!writeFile(stripped, game, 0755, error)) return false;
 
   ElfDynamicInfo info;
   readElfDynamic(game, info, error);
   std::string loader = baseName(info.interpreter.empty() ? kDefaultLoader : info.interpreter);
-  return bundleFonts(folder + "/fonts", error) && writeLauncher(folder, name, loader, error);
+  return stripLibraries(folder + "/lib", loader, error) && bundleFonts(folder + "/fonts", error) &&
+         writeLauncher(folder, name, loader, error);
 }

@@ -6,7 +6,8 @@
 //   DIR/NAME.bin    the stripped game executable with its module attached
 //   DIR/lib/        every library it needs, found by following DT_NEEDED from the executable
 //                   (the C library and the loader included), and libudev, which SDL loads by name for
-//                   joysticks
+//                   joysticks; when the program calls OpenMovie, also FFmpeg's decoder module (which
+//                   the run-time loads at the first movie) and FFmpeg's libraries. All stripped.
 //   DIR/fonts/      the faces the default font resolves to here, their licences, and a fontconfig file
 //                   that adds them to the system's fonts and makes them the default font's face
 #pragma once

@@ -41,6 +41,7 @@ const std::map<std::string, HelperType>& helperTypes() {
       {"_krVecFree", {"void", "void* block, void* vectorType"}},
       {"_krVecBoundsEx", {"void", "void"}},
       {"_krIndexEx", {"void", "const char* name, int index, int extent, int dimension, int vector"}},
+      {"_krBankView", {"void*", "int bank"}},
       {"_krObjNew", {"void*", "void* type"}},
       {"_krObjDelete", {"void", "void* obj"}},
       {"_krObjDeleteEach", {"void", "void* type"}},

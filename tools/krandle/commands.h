@@ -18,10 +18,13 @@ int compileCommand(const Args& args);
 int helpCommand(const Args& args);
 int referenceCommand(const Args& args);
 int lspCommand(const Args& args);
+int dapCommand(const Args& args);
 
 // Compiles BASIC source into a program's bytes (a module image in the i386 build, a native shared object
-// otherwise); diagnostics go to standard error.
-bool compileToImage(const std::string& path, bool debug, bool lint, std::vector<uint8_t>& image);
+// otherwise); diagnostics go to standard error, the tool's own messages starting with `tool` (the
+// command the user ran: "krandle run").
+bool compileToImage(const std::string& tool, const std::string& path, bool debug, bool lint,
+                    std::vector<uint8_t>& image);
 
 // Small file helpers shared by the subcommands.
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);

@@ -106,6 +106,7 @@ bool readElfDynamic(std::span<const uint8_t> file, ElfDynamicInfo& out, std::str
         out.needed.push_back(text);
         continue;
       }
+      out.searchPathText.push_back(strOffset + name);
       for (size_t start = 0; start <= text.size();) {
         size_t colon = std::min(text.find(':', start), text.size());
         if (colon > start) out.searchPath.push_back(text.substr(start, colon - start));

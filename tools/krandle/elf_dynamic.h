@@ -8,9 +8,10 @@
 #include <vector>
 
 struct ElfDynamicInfo {
-  std::vector<std::string> needed;      // DT_NEEDED names, in order
-  std::string interpreter;              // PT_INTERP, empty when there is none
-  std::vector<std::string> searchPath;  // DT_RUNPATH and DT_RPATH entries, $ORIGIN not yet replaced
+  std::vector<std::string> needed;       // DT_NEEDED names, in order
+  std::string interpreter;               // PT_INTERP, empty when there is none
+  std::vector<std::string> searchPath;   // DT_RUNPATH and DT_RPATH entries, $ORIGIN not yet replaced
+  std::vector<uint64_t> searchPathText;  // the file offsets of those entries' strings (NUL-ended)
 };
 
 // False with a reason when the bytes are not a little-endian ELF file of that architecture or a table lies

@@ -19,7 +19,8 @@ const char kUsage[] =
     "       krandle header\n"
     "       krandle help [COMMAND|TOPIC]\n"
     "       krandle reference -o DIR\n"
-    "       krandle lsp                                  (a language server on standard input and output)\n";
+    "       krandle lsp                                  (a language server on standard input and output)\n"
+    "       krandle dap                                  (a debug adapter on standard input and output)\n";
 
 }  // namespace
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "help")) return helpCommand(args);
   if (!std::strcmp(command, "reference")) return referenceCommand(args);
   if (!std::strcmp(command, "lsp")) return lspCommand(args);
+  if (!std::strcmp(command, "dap")) return dapCommand(args);
   std::fputs(kUsage, stderr);
   return 2;
 }

@@ -64,7 +64,7 @@ int runCommand(const Args& args) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (basic::isBasicSource(args[i])) {
-    if (!compileToImage(args[i], debug, lint, bytes)) return 1;
+    if (!compileToImage("krandle run", args[i], debug, lint, bytes)) return 1;
   } else if (!readModuleFile(args[i], bytes, error)) {
     unableToRunModule(FailureDisplay::StandardError, error);
   } else if (isNativeTool() && !isNativeProgram(bytes.data(), bytes.size())) {

@@ -29,12 +29,29 @@ void SourceLocations::loadNames(const uint8_t* bytes, size_t size) {
   }
 }
 
+std::string SourceLocations::functionName(int function) const {
+  return function > 0 && function <= static_cast<int>(functions_.size()) ? functions_[function - 1] : "";
+}
+
 std::string SourceLocations::describe(const std::string& message) const {
   if (file_ < 0 || file_ >= static_cast<int>(files_.size())) return message;
   std::string text = files_[file_] + ":" + std::to_string(position_ >> 12) + ":" +
                      std::to_string(position_ & 4095) + ": " + message;
-  int function = calls_.empty() ? 0 : calls_.back();
-  if (function > 0 && function <= static_cast<int>(functions_.size()))
-    text += " (in function " + functions_[function - 1] + ")";
+  std::string function = functionName(calls_.empty() ? 0 : calls_.back().function);
+  if (!function.empty()) text += " (in function " + function + ")";
   return text;
+}
+
+SourceLocations::Frame SourceLocations::frame(size_t innermost) const {
+  Frame f;
+  if (innermost >= calls_.size()) return f;
+  size_t i = calls_.size() - 1 - innermost;
+  // A frame stands where its callee was called from, the innermost where the last statement was.
+  int file = i + 1 < calls_.size() ? calls_[i + 1].file : file_;
+  int position = i + 1 < calls_.size() ? calls_[i + 1].position : position_;
+  f.function = functionName(calls_[i].function);
+  if (file >= 0 && file < static_cast<int>(files_.size())) f.file = file;
+  f.line = position >> 12;
+  f.column = position & 4095;
+  return f;
 }
