@@ -133,7 +133,6 @@ void bank_register(RegisterFn fn) {
   KR_REG(fn, "%CreateBank%size=0", createBank);
   KR_REG(fn, "FreeBank%bank", freeBank);
   KR_REG(fn, "%BankSize%bank", bankSize);
-  KR_REG(fn, "_krBankView", bankView);
   KR_REG(fn, "ResizeBank%bank%size", resizeBank);
   KR_REG(fn, "CopyBank%src_bank%src_offset%dest_bank%dest_offset%count", copyBank);
   KR_REG(fn, "%PeekByte%bank%offset", peekByte);
@@ -147,6 +146,8 @@ void bank_register(RegisterFn fn) {
   KR_REG(fn, "%ReadBytes%bank%file%offset%count", readBytes);
   KR_REG(fn, "%WriteBytes%bank%file%offset%count", writeBytes);
   KR_REG(fn, "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", callDLL);
+  // Compiled loops' inline Peek and Poke: after the commands, so that their order stays as it was.
+  KR_REG(fn, "_krBankView", bankView);
 }
 
 bool bank_create() { return true; }

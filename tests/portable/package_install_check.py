@@ -15,6 +15,13 @@ import glob, os, re, shutil, subprocess, sys, time
 
 source_dir, build = sys.argv[1], sys.argv[2]
 i386_build = sys.argv[3] if len(sys.argv) > 3 and os.path.isdir(sys.argv[3]) else None
+# tools/test.sh builds only the i386 tool and run-time (what the module tests need); the i386 package and
+# the demo module come from a whole i386 build (tools/test.sh --i386), so only such a build joins in.
+I386_NEEDS = ("bin/krandle", "bin/krandle-runtime", "lib/libkrandle.so", "lib/libkrandle_ffmpeg.so",
+              "examples/demo/game.kmod")
+if i386_build and not all(os.path.exists(os.path.join(i386_build, f)) for f in I386_NEEDS):
+    print("the i386 package is left out: %s is not a whole i386 build" % i386_build)
+    i386_build = None
 here = os.path.dirname(os.path.abspath(__file__))
 cache = os.path.join(build, "package-install")
 base, root = os.path.join(cache, "base"), os.path.join(cache, "root")
