@@ -113,9 +113,9 @@ step "building"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 cmake -S . -B "$build" -DKRANDLE_ARCH=native -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
   -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache > "$build/configure.log"
-# What the tests below use: the tool, the run-time, the demo and the library that CallDLL tests call
-# (the layer checks and the editor tests' pieces are the same on every architecture).
-cmake --build "$build" -j"$(nproc)" --target krandle-tool krandle-runtime demo krcalltest > "$build/build.log" 2>&1 || {
+# What the tests below use: the tool, the run-time and the demo (the layer checks and the editor tests'
+# pieces are the same on every architecture; the CallDLL tests' library is an i386 one, for modules).
+cmake --build "$build" -j"$(nproc)" --target krandle-tool krandle-runtime demo > "$build/build.log" 2>&1 || {
   tail -50 "$build/build.log" >&2
   exit 1
 }
