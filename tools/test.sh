@@ -58,12 +58,9 @@ source tools/build_folder.sh
 opts=(-DKRANDLE_ARCH=native -DKRANDLE_I386_BUILD="$PWD/build-i386")
 # The plain native suite runs module images through the i386 build: its tool and run-time are built
 # first, where this machine's compiler can target i386.
+# (Without --sanitize, `common` holds only the compiler launcher.)
 if [ $sanitize = 0 ] && gcc -m32 -c -x c /dev/null -o /dev/null 2> /dev/null; then
-  i386_opts=(-DKRANDLE_ARCH=i386)
-  if command -v ccache > /dev/null; then
-    i386_opts+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  fi
-  cmake -B build-i386 -S . "${i386_opts[@]}" > /dev/null
+  cmake -B build-i386 -S . -DKRANDLE_ARCH=i386 "${common[@]}" > /dev/null
   cmake --build build-i386 -j"$(nproc)" --target krandle-tool krandle-runtime
 fi
 cmake -B "$dir" -S . "${opts[@]}" "${common[@]}" > /dev/null
